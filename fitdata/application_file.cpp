@@ -93,7 +93,7 @@ int FitData::ReadGen(const std::string& path, ReadNote* note) {
     if (answer != 0) return answer;
 
     if (fitDistance >= 0) fitDone = 1;
-    CompileStoredFormula(function);
+    CompileStoredFormula(function, note);
     if (equation.equationOrder > 0) equation.hasEquation = 1;
     if (nPoints > 0) hasPoints = 1;
     return 0;

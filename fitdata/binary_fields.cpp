@@ -180,9 +180,14 @@ bool ReadLegacyCoefficients(FieldReader& reader, FunctionDef& function) {
     return complete;
 }
 
-void CompileStoredFormula(FunctionDef& function) {
+void CompileStoredFormula(FunctionDef& function, ReadNote* note) {
     if (function.functionText.empty()) return;
     std::string text = function.functionText;
-    function.SetTextA(text);
-    if (function.isCompiled == 1) function.RebuildFreeList();
+    // Both readers clear isCompiled first, so it tells whether this text compiled.
+    const std::string answer = function.SetTextA(text);
+    if (function.isCompiled == 1) {
+        function.RebuildFreeList();
+    } else if (note != nullptr) {
+        note->formulaError = answer;
+    }
 }

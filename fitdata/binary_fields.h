@@ -88,5 +88,6 @@ bool ReadLegacyCoefficients(FieldReader& reader, FunctionDef& function);
 
 // After a successful read: compiles the stored formula with its own text, which keeps the values
 // and flags read, and keeps the list of adjusted coefficients within the compiler's count even
-// when the file's count disagreed with its formula.
-void CompileStoredFormula(FunctionDef& function);
+// when the file's count disagreed with its formula. A formula that does not compile leaves the
+// function uncompiled, and its syntax text goes to `note` when there is one.
+void CompileStoredFormula(FunctionDef& function, ReadNote* note);

@@ -11,12 +11,14 @@ inline constexpr int MAX_POINTS = 5000;
 inline constexpr int MAX_COEF = 6;
 
 // What a file reader tells beside its answer: why it failed, or, after a success, where it left
-// text unread. Texts are French, in UTF-8.
+// text unread or why the stored formula did not compile. Texts are French, in UTF-8.
 struct ReadNote {
     std::string reason;    // after a failure: its cause ("trop de points (5000 au plus)", the
                            // system's reason when the file could not be opened or read)
     int stopLine = 0;      // after a success: the 1-based line of the first text left unread, or 0
     std::string stopText;  // that line's first 40 characters
+    std::string formulaError;  // after a success: the compiler's text for a stored formula that
+                               // does not compile (the function then stays uncompiled), or ""
 };
 
 // The fitting function y = f(X) with its coefficients A..F.

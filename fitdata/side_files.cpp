@@ -129,7 +129,7 @@ int FunctionDef::ReadFon(const std::string& path, ReadNote* note) {
     }
     answer = FinishReading(file, answer, reader, reason,
                            "le texte de la fonction n'est pas celui d'un fichier Kurvomat", note);
-    if (answer == 0) CompileStoredFormula(*this);
+    if (answer == 0) CompileStoredFormula(*this, note);
     return answer;
 }
 

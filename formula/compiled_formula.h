@@ -117,6 +117,10 @@ struct CompiledFormula {
     double constants[FORMULA_MAX_CONSTANTS] = {};
     int32_t code[FORMULA_MAX_OPCODES] = {};
 
+    // Both entry points answer 5 for a program that no evaluation can run (an operator without
+    // its two operands, a function without its argument, values left over: "X+", "2X"), after
+    // every other syntax code and before the letter rule.
+
     // Compiles the fitting function y = f(X): X and the coefficients A, B, ... in unbroken order.
     // error 0: nCoef is 1..6. error 99: only the letter rule failed, nCoef = distinct letters - 1.
     // Any other nonzero error: nCoef is not written.

@@ -102,6 +102,31 @@ struct OpcodeStack {
     }
 };
 
+// Whether the program can run: every operator finds two values, every function one, and one
+// value is left at the end. The levels emit operands and operators without checking that they
+// alternate ("X+", "2X"); the evaluator would refuse such a program every time, by these same
+// counts. A letter without a value counts as a value here: refusing it is the evaluator's part.
+bool StackBalanced(const CompiledFormula& record) {
+    int depth = 0;
+    for (int32_t i = 0; i < record.opCount; ++i) {
+        const int32_t opcode = record.code[i];
+        if (opcode >= OP_ADD && opcode <= OP_POW) {
+            if (depth < 2) return false;
+            --depth;
+        } else if (opcode >= OP_SIN) {
+            if (depth < 1) return false;
+        } else {
+            ++depth;
+        }
+    }
+    return depth == 1;
+}
+
+// The last check of both entry points, after an otherwise successful compilation.
+void CheckStack(const CompiledFormula& record, int& error) {
+    if (error == 0 && !StackBalanced(record)) error = 5;
+}
+
 }  // namespace
 
 void StripBlanks(std::string& text, int& error) {
@@ -324,6 +349,7 @@ void CompileFormula(CompiledFormula& record, const std::string& text, char* lett
 void CompiledFormula::CompileFunction(const std::string& text, int& nCoef, int& error) {
     char letters[LETTER_LIST_SIZE];
     CompileFormula(*this, text, letters, letterCount, error);
+    CheckStack(*this, error);
     if (error != 0) return;
     nCoef = letterCount - 1;
     for (int i = 0; i < nCoef; ++i) {
@@ -338,6 +364,7 @@ void CompiledFormula::CompileFunction(const std::string& text, int& nCoef, int& 
 void CompiledFormula::CompileExpression(const std::wstring& text, int& error) {
     char letters[LETTER_LIST_SIZE];
     CompileFormula(*this, WideToNarrow(text), letters, letterCount, error);
+    CheckStack(*this, error);
 }
 
 std::string SyntaxErrorText(int code) {

@@ -9,6 +9,7 @@
 // each distinct letter is appended once and `letterCount` counts them. Any text is safe to give,
 // whatever its bytes and length: more than 100 characters other than blanks and tabs give 12.
 // error 0 or a SyntaxErrorCode; after a failure the record is partial and not to be evaluated.
+// It does not check that operands and operators alternate: the entry points do (code 5).
 void CompileFormula(CompiledFormula& record, const std::string& text, char* letters,
                     int32_t& letterCount, int& error);
 

@@ -16,7 +16,9 @@ void Check(bool condition) {
     if (!condition) std::abort();
 }
 
-void Evaluate(const CompiledFormula& record) {
+// `valuedLetters`: the formula uses only letters that have a value (the fitting function's), so
+// no evaluation may fail for a missing or left-over operand (3, 20): the compiler refuses those.
+void Evaluate(const CompiledFormula& record, bool valuedLetters) {
     Check(record.opCount >= 0 && record.opCount <= FORMULA_MAX_OPCODES);
     Check(record.constCount >= 0 && record.constCount <= FORMULA_MAX_CONSTANTS);
     static const double xs[] = {0.0, -1.5, 2.0, 1e-300, 1e300, -1e20};
@@ -32,6 +34,7 @@ void Evaluate(const CompiledFormula& record) {
             if (error != 0) {
                 Check(value == 0.0);
                 Check(!EvalErrorText(error).empty());
+                if (valuedLetters) Check(error != 3 && error != 20);
             } else {
                 // Every result passed the final clamp.
                 Check(std::fabs(value) <= 1e36);
@@ -53,19 +56,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Check(error == 0 || !SyntaxErrorText(error).empty());
     if (error == 0) {
         Check(nCoef >= 1 && nCoef <= 6);
-        Evaluate(function);
+        Evaluate(function, true);
     }
 
     // The wide entry point, once with the bytes read as text and once with raw wide values.
     CompiledFormula expression;
     expression.CompileExpression(NarrowToWide(text), error);
     Check(error == 0 || !SyntaxErrorText(error).empty());
-    if (error == 0) Evaluate(expression);
+    if (error == 0) Evaluate(expression, false);
 
     std::wstring wide(size / sizeof(wchar_t), L'\0');
     std::memcpy(wide.data(), data, wide.size() * sizeof(wchar_t));
     expression.CompileExpression(wide, error);
     Check(error == 0 || !SyntaxErrorText(error).empty());
-    if (error == 0) Evaluate(expression);
+    if (error == 0) Evaluate(expression, false);
     return 0;
 }

@@ -48,5 +48,12 @@ bool CheckRead(CWnd* owner, int answer, LPCTSTR path, const ReadNote& note, int 
                         L" »",
                     MB_OK | MB_ICONINFORMATION);
     }
+    if (!note.formulaError.empty()) {
+        ShowFileBox(owner,
+                    L"Le fichier " + std::wstring(path) +
+                        L" est lu sans sa fonction, qui ne se compile pas : " +
+                        NarrowToWide(note.formulaError),
+                    MB_OK | MB_ICONINFORMATION);
+    }
     return true;
 }

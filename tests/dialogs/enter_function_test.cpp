@@ -112,6 +112,13 @@ TEST_F(EnterFunctionTest, SyntaxErrorKeepsTheDialogOpen) {
             EXPECT_EQ(in.Text(IDC_FUNCTION_MESSAGE), L"Erreur : " + comma)
                 << "the formula language has no decimal comma";
         })
+        .Type(IDC_FUNCTION_TEXT, L"a*x+")
+        .PressEnter()
+        .Check([](headless::Driver& in) {
+            EXPECT_EQ(in.ActiveDialogId(), IDD_ENTER_FUNCTION);
+            EXPECT_EQ(in.Text(IDC_FUNCTION_MESSAGE), L"Erreur : Erreur de chargement de la pile")
+                << "an operator without its right operand never evaluates";
+        })
         .Click(IDCANCEL);
     EXPECT_EQ(dialog.DoModal(), 0);
     ExpectFunctionKept();

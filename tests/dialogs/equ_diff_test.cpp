@@ -294,6 +294,33 @@ TEST_F(EquDiffTest, QuestionBeforeReplacingPoints) {
     EXPECT_EQ(text, L"Y");
 }
 
+// An equation that no evaluation can run keeps OK disabled: Enter asks nothing about the points,
+// and "?" tells the compiler's text.
+TEST_F(EquDiffTest, EquationThatCannotRunIsRefusedBeforeTheQuestion) {
+    SetPoints(*data_, {1, 2}, {3, 4});
+    const INT_PTR result =
+        Run(ID_ODE_1,
+            [&](headless::DialogScript& s) {
+                FillFirstOrder(s, L"-A+");
+                s.PressEnter()
+                    .Check([](headless::Driver& in) {
+                        EXPECT_EQ(in.ActiveDialogId(), IDD_EQU_DIFF);
+                        EXPECT_FALSE(in.IsEnabled(IDOK));
+                        EXPECT_TRUE(in.MessageBoxes().empty()) << "no question";
+                    })
+                    .Click(IDC_EQU_EXPLAIN)
+                    .Check([](headless::Driver& in) {
+                        EXPECT_EQ(LastInformation(in),
+                                  L"Erreur Equation : Erreur de chargement de la pile");
+                    })
+                    .PressEscape();
+            },
+            {IDOK});
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(data_->nPoints, 2);
+    EXPECT_EQ(data_->equation.hasEquation, 0);
+}
+
 struct RunCase {
     const char* name;
     int mode;

@@ -1,8 +1,10 @@
 // Tests of the application file: both current forms, the legacy form, and refused files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fitdata/fit_data.h"
@@ -142,14 +144,23 @@ TEST(ApplicationFileTest, StoredFormulaAndCountsFromTheFile) {
     std::string path = dir.File("doc.gen");
     auto data = std::make_unique<FitData>();
 
-    // A formula that no longer compiles still reads, without a function.
-    WriteBytes(path, CurrentForm(100, 3, "A*(X", 1).bytes());
-    ASSERT_EQ(data->ReadGen(path), 0);
-    EXPECT_EQ(data->function.isCompiled, 0);
-    EXPECT_EQ(data->function.coef[0], 10.0);
-    EXPECT_EQ(data->fitDone, 1) << "a stored distance of 0 is a fit result";
-    EXPECT_EQ(data->hasPoints, 1);
-    EXPECT_EQ(data->pointY[0], 100.0);
+    // A formula that does not compile (cut short, or one that cannot run) still reads, without a
+    // function, and the note gives the compiler's text.
+    for (const auto& [formula, why] :
+         {std::pair<std::string, std::string>{"A*(X",
+                                              "niveau de parenthese incorrect ou "
+                                              "constante trop longue"},
+          {"A*X+", "Erreur de chargement de la pile"}}) {
+        WriteBytes(path, CurrentForm(100, 3, formula, 1).bytes());
+        ReadNote note;
+        ASSERT_EQ(data->ReadGen(path, &note), 0) << formula;
+        EXPECT_EQ(note.formulaError, why);
+        EXPECT_EQ(data->function.isCompiled, 0);
+        EXPECT_EQ(data->function.coef[0], 10.0);
+        EXPECT_EQ(data->fitDone, 1) << "a stored distance of 0 is a fit result";
+        EXPECT_EQ(data->hasPoints, 1);
+        EXPECT_EQ(data->pointY[0], 100.0);
+    }
 
     // A coefficient count above six: read, and every loop stops at the six entries.
     WriteBytes(path, CurrentForm(100, 3, "", 1000).bytes());
@@ -160,7 +171,9 @@ TEST(ApplicationFileTest, StoredFormulaAndCountsFromTheFile) {
 
     // The compiler's count wins over a stored one that disagrees with the formula.
     WriteBytes(path, CurrentForm(100, 3, "A*X", 6).bytes());
-    ASSERT_EQ(data->ReadGen(path), 0);
+    ReadNote note;
+    ASSERT_EQ(data->ReadGen(path, &note), 0);
+    EXPECT_EQ(note.formulaError, "");
     EXPECT_EQ(data->function.isCompiled, 1);
     EXPECT_EQ(data->function.nCoef, 1);
     EXPECT_EQ(data->function.nFree, 1);
@@ -177,6 +190,23 @@ TEST(ApplicationFileTest, StoredFormulaAndCountsFromTheFile) {
     ASSERT_EQ(data->ReadGen(path), 0);
     EXPECT_EQ(data->function.functionText, "A*X+B");
     EXPECT_EQ(data->hasPoints, 0) << "count 0";
+}
+
+// Every sample document of examples/ opens with its stored function compiled.
+TEST(ApplicationFileTest, EveryExampleOpensWithItsFunction) {
+    int withFunction = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(KURVOMAT_SOURCE_DIR) + "/examples")) {
+        if (entry.path().extension() != ".gen") continue;
+        auto data = std::make_unique<FitData>();
+        ReadNote note;
+        ASSERT_EQ(data->ReadGen(entry.path().string(), &note), 0) << entry.path();
+        EXPECT_EQ(note.formulaError, "") << entry.path();
+        if (data->function.functionText.empty()) continue;
+        EXPECT_EQ(data->function.isCompiled, 1) << entry.path();
+        ++withFunction;
+    }
+    EXPECT_GE(withFunction, 3) << "decay, sine and rational hold a function";
 }
 
 // A legacy image of 1371 bytes.

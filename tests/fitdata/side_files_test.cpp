@@ -155,9 +155,11 @@ TEST(FunctionFileTest, UncompiledOrBrokenFormulas) {
     EXPECT_EQ(ReadBytes(path)[0], 0);
 
     auto target = DocumentWith("A*X", {}, {});
-    EXPECT_EQ(target->function.ReadFon(path), 0);
+    ReadNote note;
+    EXPECT_EQ(target->function.ReadFon(path, &note), 0);
     EXPECT_EQ(target->function.isCompiled, 0);
     EXPECT_EQ(target->function.coef[1], 4.0);
+    EXPECT_EQ(note.formulaError, "") << "no formula stored: nothing failed to compile";
 
     ByteBuilder broken;
     broken.Text("A*(X", 255).I32(1);
@@ -165,9 +167,10 @@ TEST(FunctionFileTest, UncompiledOrBrokenFormulas) {
     for (int i = 0; i < 6; ++i) broken.I32(0);
     WriteBytes(path, broken.bytes());
     target = DocumentWith("A*X", {}, {});
-    EXPECT_EQ(target->function.ReadFon(path), 0);
+    EXPECT_EQ(target->function.ReadFon(path, &note), 0);
     EXPECT_EQ(target->function.isCompiled, 0);
     EXPECT_EQ(target->function.GetText(), L"");
+    EXPECT_EQ(note.formulaError, "niveau de parenthese incorrect ou constante trop longue");
 }
 
 ByteBuilder LegacyFon(uint8_t length, const std::string& text, uint16_t nCoef,

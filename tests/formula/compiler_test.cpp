@@ -81,15 +81,42 @@ TEST(CompilerTest, WorkedExamplesAndPrograms) {
     }
 }
 
+// The programs above through the wide entry point: the same program when it runs, else code 5.
 TEST(CompilerTest, WideEntryPointCompilesLikeTheNarrowOne) {
     for (const ProgramCase& c : PROGRAMS) {
+        CompiledFormula body;
+        ASSERT_EQ(Compile(c.text, body), 0) << c.text;
+        formula_test::ExpectEntryPointAgrees(c.text, body);
+    }
+}
+
+// Both entry points refuse with 5 a program that no evaluation can run: after the codes of the
+// text itself, before the letter rule of the fitting function.
+TEST(CompilerTest, EntryPointsRefuseProgramsThatCannotRun) {
+    struct Case {
+        std::string text;
+        int expression;
+        int function;
+    };
+    const Case cases[] = {
+        {"A*X+", 5, 5},  {"A*X*", 5, 5},  {"2A+X", 5, 5},    {"-A+", 5, 5},        {"*X", 5, 5},
+        {"X+SIN", 5, 5}, {"SIN", 5, 5},   {"(A)(X)", 5, 5},  {"(SIN)X", 5, 5},     {"B*X+", 5, 5},
+        {"A*Y*", 5, 5},  {"A*X+)", 4, 4}, {"A*X+(", 16, 16}, {"A*X+1.E5", 20, 20}, {"A*X+B", 0, 0},
+        {"-A", 0, 99},   {"G*X", 0, 99},
+    };
+    for (const Case& c : cases) {
         CompiledFormula record;
         int error = -1;
         record.CompileExpression(NarrowToWide(c.text), error);
-        ASSERT_EQ(error, 0) << c.text;
-        EXPECT_EQ(Code(record), c.code) << c.text;
-        EXPECT_EQ(Constants(record), c.constants) << c.text;
+        EXPECT_EQ(error, c.expression) << c.text;
+        int nCoef = -5;
+        record.CompileFunction(c.text, nCoef, error);
+        EXPECT_EQ(error, c.function) << c.text;
+        if (error == 5) {
+            EXPECT_EQ(nCoef, -5) << c.text << ": a failed compilation leaves nCoef alone";
+        }
     }
+    EXPECT_EQ(SyntaxErrorText(5), "Erreur de chargement de la pile");
 }
 
 TEST(CompilerTest, CountsOfTheRecord) {
@@ -385,22 +412,29 @@ bool IsSyntaxCode(int code) {
     return false;
 }
 
-// Texts drawn from the formula's own alphabet plus foreign bytes, so that most of them reach deep
-// into the compiler; each must answer a known code and leave a record that fits its arrays.
-TEST(CompilerTest, RandomTextsGiveKnownCodesAndFittingRecords) {
-    const std::vector<std::string> pieces = {
+// A text of fewer than `pieceLimit` pieces from the formula's own alphabet plus foreign bytes; the
+// same `state` gives the same texts everywhere.
+std::string RandomText(uint32_t& state, uint32_t pieceLimit) {
+    static const std::vector<std::string> pieces = {
         "X", "A",  "B", "Y", "G",   "E",   "1",    "2.5", "1E5", ".",  "E",    "+", "-", "*", "/",
         "^", "**", "(", ")", "SIN", "EXP", "FACT", "PI",  " ",   "\t", "\xE9", "#", "0", "9",
     };
-    uint32_t state = 12345;
     auto next = [&state] {
         state = state * 1664525u + 1013904223u;
         return state >> 8;
     };
+    std::string text;
+    const uint32_t count = next() % pieceLimit;
+    for (uint32_t k = 0; k < count; ++k) text += pieces[next() % pieces.size()];
+    return text;
+}
+
+// Texts drawn from the formula's own alphabet plus foreign bytes, so that most of them reach deep
+// into the compiler; each must answer a known code and leave a record that fits its arrays.
+TEST(CompilerTest, RandomTextsGiveKnownCodesAndFittingRecords) {
+    uint32_t state = 12345;
     for (int i = 0; i < 20000; ++i) {
-        std::string text;
-        const uint32_t count = next() % 60;
-        for (uint32_t k = 0; k < count; ++k) text += pieces[next() % pieces.size()];
+        const std::string text = RandomText(state, 60);
         CompiledFormula record;
         const int code = Compile(text, record);
         ASSERT_TRUE(IsSyntaxCode(code)) << "code " << code << " for \"" << text << "\"";
@@ -418,6 +452,38 @@ TEST(CompilerTest, RandomTextsGiveKnownCodesAndFittingRecords) {
             EXPECT_EQ(value, 0.0) << text;
         }
     }
+}
+
+// The entry points against the evaluator on the same texts: code 5 exactly for the programs whose
+// shape it cannot run, every other program kept to the bit, every other code kept in its place.
+TEST(CompilerTest, RandomTextsAreRefusedExactlyWhenTheyCannotRun) {
+    uint32_t state = 54321;
+    int runs = 0;
+    int cannotRun = 0;
+    for (int i = 0; i < 20000; ++i) {
+        // Short texts: more of them get through the compiler's other checks.
+        const std::string text = RandomText(state, 10);
+        CompiledFormula body;
+        const int code = Compile(text, body);
+        CompiledFormula function;
+        int nCoef = 0;
+        int functionError = -1;
+        function.CompileFunction(text, nCoef, functionError);
+        if (code != 0) {
+            ASSERT_EQ(functionError, code) << text;
+            continue;
+        }
+        formula_test::ExpectEntryPointAgrees(text, body);
+        const bool shapeRuns = formula_test::ShapeError(body) == 0;
+        ++(shapeRuns ? runs : cannotRun);
+        ASSERT_EQ(functionError == 5, !shapeRuns) << text;
+        if (functionError == 0) {
+            ASSERT_EQ(Code(function), Code(body)) << text;
+        }
+    }
+    // Both sides were met often enough for the comparison to mean something.
+    EXPECT_GT(runs, 1000);
+    EXPECT_GT(cannotRun, 1000);
 }
 
 TEST(CompilerTest, EveryByteAloneOrAfterAnOperand) {

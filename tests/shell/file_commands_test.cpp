@@ -512,6 +512,52 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacing) {
 }
 
 // FNV-1a over the pixel rows of a bitmap file, top row first, as the page's recorded checksums.
+// A document or function file whose stored formula does not compile is read all the same,
+// without its function, and an information box gives the compiler's text.
+TEST_F(FileCommandsTest, StoredFormulaThatDoesNotCompileIsTold) {
+    struct Case {
+        UINT command;
+        const char* file;
+        const char* formula;
+        const wchar_t* why;
+    };
+    const Case cases[] = {
+        {ID_LOAD_APPLICATION, "stack.gen", "A*X+", L"Erreur de chargement de la pile"},
+        {ID_LOAD_FUNCTION_COEF, "cut.fon", "A*(X",
+         L"niveau de parenthese incorrect ou constante trop longue"},
+        {ID_LOAD_FUNCTION_COEF, "stack.fon", "2A+X", L"Erreur de chargement de la pile"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Written as an older program could have written them: the text stored as it stands.
+        auto stored = std::make_unique<FitData>();
+        stored->Reset();
+        SetFunction(*stored, "A*X+B", {7.0, 8.0}, {1});
+        SetPoints(*stored, {1, 2}, {3, 4});
+        stored->function.functionText = c.formula;
+        ASSERT_EQ(c.command == ID_LOAD_APPLICATION ? stored->WriteGen(Path(c.file))
+                                                   : stored->function.WriteFon(Path(c.file)),
+                  0);
+        StartWithLine();
+        headless::Driver& d = Driver();
+        d.AnswerFileDialog(WidePath(c.file));
+        d.AnswerMessageBox(IDOK);
+        ASSERT_TRUE(d.ChooseMenu(c.command));
+        ASSERT_EQ(d.MessageBoxes().size(), 1u);
+        const headless::MessageBoxRecord& box = d.MessageBoxes()[0];
+        EXPECT_EQ(box.text, L"Le fichier " + WidePath(c.file) +
+                                L" est lu sans sa fonction, qui ne se compile pas : " + c.why);
+        EXPECT_EQ(box.caption, L"Kurvomat");
+        EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONINFORMATION));
+        EXPECT_EQ(Data().function.isCompiled, 0);
+        EXPECT_EQ(Data().function.coef[0], 7.0) << "the values are read";
+        EXPECT_EQ(Data().function.coefFixed[0], 1);
+        EXPECT_EQ(d.StatusPane(2), L"");
+        EXPECT_EQ(Data().nPoints, c.command == ID_LOAD_APPLICATION ? 2 : 3);
+        EXPECT_EQ(ScriptErrors(), "");
+    }
+}
+
 uint64_t RowChecksum(const std::vector<unsigned char>& file) {
     uint64_t hash = 14695981039346656037ULL;
     for (int y = 0; y < 1333; ++y) {
