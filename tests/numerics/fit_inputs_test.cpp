@@ -40,6 +40,10 @@ std::string Marquardt(FitData* data) {
     return message;
 }
 
+std::string Label(Fit fit, const char* name) {
+    return std::string(fit == &GaussNewton ? "Gauss-Newton, " : "Marquardt, ") + name;
+}
+
 // Both fits refuse every case before their first evaluation, with the coefficients as they were.
 template <size_t N>
 void ExpectRefusedUntouched(const InputCase (&cases)[N]) {
@@ -50,8 +54,7 @@ void ExpectRefusedUntouched(const InputCase (&cases)[N]) {
             data->fitDistance = 0.5;
             double before[MAX_COEF];
             std::memcpy(before, data->function.coef, sizeof before);
-            const std::string label =
-                std::string(fit == &GaussNewton ? "Gauss-Newton, " : "Marquardt, ") + c.name;
+            const std::string label = Label(fit, c.name);
             EXPECT_EQ(fit(data.get()), c.answer) << label;
             EXPECT_EQ(data->fitDone, 0) << label;
             EXPECT_EQ(data->fitDistance, 0.0) << label;
@@ -75,7 +78,7 @@ TEST(FitInputsTest, ValueThatIsNoNumberFailsWithoutTouchingTheCoefficients) {
     ExpectRefusedUntouched(cases);
 }
 
-// With fewer points than free coefficients infinitely many answers fit the table exactly.
+// With fewer points than free coefficients many answers fit the table equally well.
 TEST(FitInputsTest, FewerPointsThanFreeCoefficientsAreRefused) {
     const char* formula = "A*EXP(-B*X)+C";
     const char* tooFew = "Pas assez de points";
@@ -105,8 +108,7 @@ TEST(FitInputsTest, AsManyPointsAsFreeCoefficientsFit) {
             std::vector<double> y;
             for (const double x : c.x) y.push_back(2.0 * std::exp(-0.5 * x) + 1.0);
             auto data = MakeFitData("A*EXP(-B*X)+C", c.coef, c.fixed, c.x, y);
-            const std::string label =
-                std::string(fit == &GaussNewton ? "Gauss-Newton, " : "Marquardt, ") + c.name;
+            const std::string label = Label(fit, c.name);
             EXPECT_EQ(fit(data.get()), "") << label;
             EXPECT_EQ(data->fitDone, 1) << label;
             // Exact points of 2*exp(-x/2)+1, the one curve of the family through them: both fits
