@@ -1,16 +1,16 @@
-// Qt's own texts (the buttons and labels of its file, print and preview dialogs) in the language of
-// a locale, the desktop's by default.
+// Qt's own texts (the buttons and labels of its file, print and preview dialogs) in French.
 #pragma once
 
-#include <QLocale>
 #include <QTranslator>
 
 namespace qtbackend {
 
-// Installed for its life in the running QApplication; a locale Qt has no texts for keeps English.
+// Installed for its life in the running QApplication. The program speaks one language, so its Qt
+// dialogs read French whatever the desktop's locale; without Qt's French catalogue they stay
+// English.
 class QtTranslations {
   public:
-    explicit QtTranslations(const QLocale& locale = QLocale());
+    QtTranslations();
     ~QtTranslations();
     QtTranslations(const QtTranslations&) = delete;
     QtTranslations& operator=(const QtTranslations&) = delete;

@@ -1,5 +1,5 @@
 // Qt's dialogs as the backend shows them: a file's type told by its name alone (a folder like /proc
-// never blocks the dialog), a title and a close box only, Qt's own texts in the desktop's language.
+// never blocks the dialog), a title and a close box only, Qt's own texts in French.
 #include <sys/stat.h>
 
 #include <QCompleter>
@@ -131,23 +131,39 @@ TEST_F(QtDialogs, ShellOpenAnswersWhetherAProgramTookTheFile) {
     setenv("PATH", path.c_str(), 1);
 }
 
-TEST_F(QtDialogs, QtDialogsSpeakFrenchUnderAFrenchLocale) {
+// The program has one language: Qt's own texts read French on a desktop that is not French.
+TEST_F(QtDialogs, QtDialogsSpeakFrenchWhateverTheDesktopsLocale) {
     const QLocale desktop;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QString cancel;
-    {
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
         const qtbackend::QtTranslations translations;
         EXPECT_TRUE(translations.Loaded());
-        OnModal(QStringLiteral("file-dialog"), [&cancel](QWidget* dialog) {
-            auto* buttons = dialog->findChild<QDialogButtonBox*>();
-            cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        QString cancel, nameLabel, printTitle, printButton;
+        OnModal(QStringLiteral("file-dialog"), [&](QWidget* dialog) {
+            cancel =
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+            nameLabel = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
             static_cast<QDialog*>(dialog)->reject();
             return true;
         });
         Backend().RunFileDialog(OpenIn(Folder()));
+        OnModal(QStringLiteral("print-dialog"), [&](QWidget* dialog) {
+            printTitle = dialog->windowTitle();
+            printButton =
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+            static_cast<QDialog*>(dialog)->reject();
+            return true;
+        });
+        framework::PrintDialogRequest request;
+        request.devMode = Backend().DefaultPrinter();
+        Backend().RunPrintDialog(request);
+        EXPECT_EQ(cancel.toStdString(), "Annuler");
+        EXPECT_EQ(nameLabel.toStdString(), "&Nom de fichier :");
+        EXPECT_EQ(printTitle.toStdString(), "Imprimer");
+        EXPECT_EQ(printButton.toStdString(), "Im&primer");
     }
     QLocale::setDefault(desktop);
-    EXPECT_EQ(cancel, QStringLiteral("Annuler"));
 }
 
 }  // namespace
