@@ -24,8 +24,8 @@ std::string NameOf(const std::string& path) {
 }
 
 // A symbolic link is replaced by nothing: the name it ends at, which may not exist yet, is the file
-// the user saves (as a shell's redirection creates a dangling link's target). Answers 0, or ELOOP
-// for a chain longer than the system follows (a loop of links).
+// the user saves (as a shell's redirection creates a dangling link's target). Answers 0, or why the
+// chain cannot be followed: ELOOP for one longer than the system follows (a loop of links).
 int ResolveTarget(std::string& path) {
     constexpr int kMaxLinks = 40;  // the kernel's own limit on a path's links
     for (int links = 0;; ++links) {

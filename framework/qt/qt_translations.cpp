@@ -1,4 +1,4 @@
-// Loads Qt's French catalogue from Qt's translations folder.
+// Qt's dialogs in French: Qt's own catalogue, the texts it lacks, French as Qt's default locale.
 #include "framework/qt/qt_translations.h"
 
 #include <QCoreApplication>
