@@ -559,7 +559,7 @@ TEST_F(FileCommandsTest, SavesThroughALinkCreateItsTargetOrTellWhy) {
     ASSERT_EQ(::symlink("boucle-a.out", Path("boucle-b.out").c_str()), 0);
     struct Case {
         std::string link;
-        std::string target;     // relative to the link's folder; "" for the loop
+        std::string target;     // as the link holds it, relative to the link's folder
         const wchar_t* reason;  // nullptr: saved
     };
     for (UINT id : kWriteCommands) {
