@@ -1,8 +1,8 @@
 # The program under a window manager (openbox), as a person meets it: the graph window, opened by
 # keys with the pointer parked away from it, shows the whole page at once (its ink is the same
 # before and after the pointer passes over it); the modal windows ask for a title and a close box
-# only, and one minimised comes back at once; the help command without its help file says so in a
-# message box.
+# only, and one minimised comes back at once, while the main window minimised stays so; the help
+# command without its help file says so in a message box.
 # window_manager.sh PROGRAM SOURCE WORK.
 source "$(dirname "$0")/smoke_session.sh"
 for tool in openbox xprop; do
@@ -77,6 +77,18 @@ modal_hints "$box" "the message box"
 x11_keys "$box" Return
 x11_gone "$box" || fail "the message box stayed open"
 
+# The main window is no modal window: minimised, it stays minimised until the user brings it back.
+xdotool windowminimize "$main"
+sleep 1
+x11_shot root "$work/main-minimised.png"
+state=$(xprop -id "$main" _NET_WM_STATE)
+visible=$(xdotool search --onlyvisible --name "^sine\.gen - Kurvomat$" || true)
+if [[ "$state" != *_NET_WM_STATE_HIDDEN* ]] || grep -qx "$main" <<<"$visible"; then
+  fail "the minimised main window came back ($state)"
+fi
+timeout "$X11_WAIT" xdotool windowactivate --sync "$main" || fail "the main window did not come back"
+
 x11_keys "$main" alt+F4
 smoke_ended
-echo "the graph window is painted whole as it opens; modal windows ask for a title and a close box"
+echo "the graph window is painted whole as it opens; modal windows ask for a title and a close box;"
+echo "the main window stays minimised"
