@@ -31,6 +31,15 @@ inline bool FitInputsFinite(const FitData& data) {
     return true;
 }
 
+// Answer of both fits when the table holds fewer points than free coefficients.
+inline constexpr const char* FIT_TOO_FEW_POINTS_TEXT = "Pas assez de points";
+
+// Whether the table holds at least as many points as free coefficients. With fewer, the points
+// leave the coefficients undetermined, and a fit would report one answer among many as the result.
+inline bool FitHasEnoughPoints(const FitData& data) {
+    return data.nPoints >= data.function.nFree;
+}
+
 // Step of every central difference in a value c: |c * 1e-5|, at least 1e-7.
 inline double DerivativeStep(double c) {
     double h = std::fabs(c * 1e-5);

@@ -70,6 +70,7 @@ std::string LeastSquaresFitA(FitData* data) {
     data->fitDone = 0;
     // As an evaluation that fails at the first point: nothing changed.
     if (!FitInputsFinite(*data)) return EvalErrorText(CODE_OVERFLOW);
+    if (!FitHasEnoughPoints(*data)) return FIT_TOO_FEW_POINTS_TEXT;
     int passes = 0;
     for (;;) {
         for (int j = 0; j < n; ++j) {

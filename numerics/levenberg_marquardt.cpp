@@ -270,6 +270,7 @@ std::string LmSolver::Iterate(FitData* data) {
         error = CODE_OVERFLOW;
         return EvalErrorText(error);
     }
+    if (!FitHasEnoughPoints(*data)) return FIT_TOO_FEW_POINTS_TEXT;
 
     // A failure ends the run with fitDone = 0 and fitDistance = 0.0 as set above.
     for (iteration = 0; iteration < maxIter; ++iteration) {

@@ -329,14 +329,15 @@ TEST_F(QtKurvomat, RecentFilesJoinTheMenuInPlace) {
     for (const auto& object : shown) EXPECT_FALSE(object.isNull());
 }
 
-// A recent file with a long path shows in "Fichier" shortened in the middle, its name whole: the
-// menu fits a 1366-px screen, and the entry opens the file by its whole path.
+// A recent file with a long path shows in "Fichier" shortened in the middle, its name whole and an
+// ampersand in a folder's name shown once: the menu fits a 1366-px screen, and the entry opens the
+// file by its whole path.
 TEST_F(QtKurvomat, LongRecentPathIsShortenedInTheMenu) {
     std::filesystem::path deep = Folder();
     for (const char* folder :
          {"mesures du laboratoire de physique", "campagne d'essais de l'annee 2024",
           "serie numero trois (temperature ambiante)", "courbes ajustees a la main puis verifiees",
-          "versions definitives envoyees au client", "premier envoi", "archives"})
+          "versions definitives envoyees au client", "premier envoi", "archives R&D"})
         deep /= folder;
     std::filesystem::create_directories(deep);
     std::filesystem::copy_file(Folder() / "sine.gen", deep / "courbe.gen");
@@ -349,7 +350,8 @@ TEST_F(QtKurvomat, LongRecentPathIsShortenedInTheMenu) {
     const std::string text = entry->text().toStdString();
     EXPECT_EQ(text.rfind("&1 /", 0), 0u) << text;
     EXPECT_NE(text.find("/…/"), std::string::npos) << text;
-    EXPECT_TRUE(entry->text().endsWith(QStringLiteral("/archives/courbe.gen"))) << text;
+    // The text as the menu draws it: "&&" one ampersand, a lone '&' an underline.
+    EXPECT_TRUE(entry->iconText().endsWith(QStringLiteral("/archives R&D/courbe.gen"))) << text;
     EXPECT_EQ(Action(ID_FILE_MRU_FILE1 + 1)->text(),
               "&2 " + QString::fromStdString((Folder() / "sine.gen").string()));
     EXPECT_LT(Find<QMenu>(QStringLiteral("popup-0"))->sizeHint().width(), 1366 / 2);

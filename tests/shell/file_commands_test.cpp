@@ -170,6 +170,34 @@ TEST_F(FileCommandsTest, ContentChoosesThePointReader) {
     }
 }
 
+// Files written by other programs themselves (tests/shell/tables/make_tables.sh writes them again):
+// whatever their separators, decimal marks, titles, row labels, third columns and encoding, each
+// loads as the five points it holds.
+TEST_F(FileCommandsTest, TablesWrittenByOtherProgramsLoadAsTheirPoints) {
+    const char* files[] = {
+        "pandas_index.csv",        "pandas_no_index.csv",    "numpy_comma.csv",
+        "numpy_blanks.txt",        "r_write_csv.csv",        "r_write_csv2.csv",
+        "spreadsheet_english.csv", "spreadsheet_french.csv", "spreadsheet_french_semicolon.csv",
+        "spreadsheet_unicode.txt"};
+    const double x[] = {0, 0.5, 1, 1.5, 2};
+    const double y[] = {6.015, 4.25, 3.0125, -0.000123456789, 1234.5};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        StartWithLine();
+        headless::Driver& d = Driver();
+        d.AnswerFileDialog(
+            NarrowToWide(std::string(KURVOMAT_SOURCE_DIR) + "/tests/shell/tables/" + file));
+        ASSERT_TRUE(d.ChooseMenu(ID_LOAD_POINTS));
+        ASSERT_EQ(Data().nPoints, 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Data().pointX[i], x[i]) << i;
+            EXPECT_EQ(Data().pointY[i], y[i]) << i;
+        }
+        EXPECT_TRUE(d.MessageBoxes().empty());
+        EXPECT_EQ(ScriptErrors(), "");
+    }
+}
+
 // Saving side files leaves the document as it is; loading them back marks it modified, so that
 // closing then offers to save it.
 TEST_F(FileCommandsTest, SideFilesRoundTripAndLoadsMarkTheDocument) {
@@ -344,6 +372,10 @@ TEST_F(FileCommandsTest, FailedLoadsAreToldAndChangeNothing) {
          L"le fichier s'arrête après 1 point, il en annonce 3"},
         {"column.dat", "1.5\n2.5\n3.5\n", ID_LOAD_POINTS, 2,
          L"la ligne 1 ne contient pas deux nombres"},
+        {"integers.dat", "1\n2\n3\n4\n", ID_LOAD_POINTS, 1,
+         L"la ligne 1 ne contient pas deux nombres"},
+        {"dates.csv", "date,val\n2024-01-01,3\n", ID_LOAD_POINTS, 5,
+         L"la ligne 2 ne contient pas deux nombres"},
         {"big.dat", "5001\n", ID_LOAD_POINTS, 6, L"trop de points (5000 au plus)"},
         {"broken.csv", "x;y\n1;2\n3;\n", ID_LOAD_POINTS, 5,
          L"la ligne 3 ne contient pas deux nombres"},

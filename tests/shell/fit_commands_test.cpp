@@ -183,6 +183,12 @@ TEST_F(FitCommandsTest, FailingFitShowsItsErrorText) {
              SetFunction(data, "A/X", {1.0});
              SetPoints(data, {0, 1}, {1, 1});
          }},
+        {"two points for three coefficients", ID_LEVENBERG_MARQUARDT, &LevenbergMarquardtFit,
+         [](FitData& data) {
+             SetFunction(data, "A*EXP(-B*X)+C", {1.0, 0.5, 0.5});
+             SetPoints(data, {0, 1}, {3, 2.2});
+             data.fitDone = 1;
+         }},
     };
     for (const FailingCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,9 @@
 # The program under a window manager (openbox), as a person meets it: the graph window, opened by
 # keys with the pointer parked away from it, shows the whole page at once (its ink is the same
 # before and after the pointer passes over it); the modal windows ask for a title and a close box
-# only, and one minimised comes back at once; the help command without its help file says so in a
-# message box.
+# only, and one minimised comes back at once, while the main window minimised stays so; the help
+# command without its help file says so in a message box; a fit on fewer points than free
+# coefficients is refused.
 # window_manager.sh PROGRAM SOURCE WORK.
 source "$(dirname "$0")/smoke_session.sh"
 for tool in openbox xprop; do
@@ -77,6 +78,37 @@ modal_hints "$box" "the message box"
 x11_keys "$box" Return
 x11_gone "$box" || fail "the message box stayed open"
 
-x11_keys "$main" alt+F4
+# The main window is no modal window: minimised, it stays minimised until the user brings it back.
+xdotool windowminimize "$main"
+sleep 1
+x11_shot root "$work/main-minimised.png"
+state=$(xprop -id "$main" _NET_WM_STATE)
+visible=$(xdotool search --onlyvisible --name "^sine\.gen - Kurvomat$" || true)
+if [[ "$state" != *_NET_WM_STATE_HIDDEN* ]] || grep -qx "$main" <<<"$visible"; then
+  fail "the minimised main window came back ($state)"
+fi
+timeout "$X11_WAIT" xdotool windowactivate --sync "$main" || fail "the main window did not come back"
+
+# Ctrl+O opens a copy of decay.gen (A*EXP(-B*X)+C, three free coefficients) cut to its first two
+# points; the fit from the menu is refused in an error box, and the coefficients saved on exit are
+# the ones the document came with.
+cp "$source_dir/examples/decay.gen" "$work/two.gen"
+printf '\002\000\000\000' | dd of="$work/two.gen" conv=notrunc status=none  # the count, at 0
+x11_keys "$main" ctrl+o
+dialog=$(x11_window "^Ouvrir une application Kurvomat$") || fail "no open dialog"
+x11_type "$dialog" "$work/two.gen"
+x11_keys "$dialog" Return
+x11_gone "$dialog" || fail "the open dialog stayed open"
+x11_window "^two\.gen - Kurvomat$" >/dev/null || fail "two.gen did not open"
+x11_keys "$main" alt+j a l
+box=$(x11_window "^R.*sultats de l.ajustement$") || fail "no answer to the fit on two points"
+x11_shot root "$work/two-points.png"
+x11_keys "$box" Return
+x11_gone "$box" || fail "the fit's answer stayed open"
+smoke_close_saving
 smoke_ended
-echo "the graph window is painted whole as it opens; modal windows ask for a title and a close box"
+coefficients() { LC_ALL=C od -A n -t x1 -j 1863 -N 24 "$1"; }
+[ "$(coefficients "$work/two.gen")" = "$(coefficients "$source_dir/examples/decay.gen")" ] ||
+  fail "the fit on two points changed the coefficients"
+echo "the graph window is painted whole as it opens; modal windows ask for a title and a close box;"
+echo "the main window stays minimised; a fit on two points for three coefficients is refused"
