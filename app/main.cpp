@@ -30,8 +30,8 @@ std::wstring CommandLine(const QStringList& arguments) {
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    // Qt adopted the desktop's locale: its own dialogs speak its language, while numbers are
-    // read and written with a point.
+    // Qt's own dialogs speak French whatever the desktop's language. Qt adopted the desktop's
+    // locale, but numbers are read and written with a point.
     const qtbackend::QtTranslations translations;
     std::setlocale(LC_NUMERIC, "C");
     qtbackend::QtBackend backend;

@@ -6,19 +6,20 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "common/system_reason.h"
 
 int OpenRegularFile(const std::string& path, std::string& reason) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        reason = std::strerror(errno);
+        reason = SystemReason(errno);
         return -1;
     }
     struct stat info;
     if (::fstat(fd, &info) != 0) {
-        reason = std::strerror(errno);
+        reason = SystemReason(errno);
     } else if (S_ISDIR(info.st_mode)) {
-        reason = std::strerror(EISDIR);
+        reason = SystemReason(EISDIR);
     } else if (!S_ISREG(info.st_mode)) {
         reason = "ce n'est pas un fichier ordinaire";
     } else {

@@ -11,15 +11,6 @@
 
 namespace {
 
-// A symbolic link is replaced by nothing: its target is the file the user saves.
-std::string ResolveTarget(const std::string& path) {
-    struct stat linkStatus;
-    if (lstat(path.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode)) return path;
-    char resolved[PATH_MAX];
-    if (realpath(path.c_str(), resolved) == nullptr) return path;
-    return resolved;
-}
-
 std::string FolderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -30,6 +21,25 @@ std::string FolderOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// A symbolic link is replaced by nothing: the name it ends at, which may not exist yet, is the file
+// the user saves (as a shell's redirection creates a dangling link's target). Answers 0, or why the
+// chain cannot be followed: ELOOP for one longer than the system follows (a loop of links).
+int ResolveTarget(std::string& path) {
+    constexpr int kMaxLinks = 40;  // the kernel's own limit on a path's links
+    for (int links = 0;; ++links) {
+        struct stat linkStatus;
+        if (lstat(path.c_str(), &linkStatus) != 0 || !S_ISLNK(linkStatus.st_mode)) return 0;
+        if (links == kMaxLinks) return ELOOP;
+        char target[PATH_MAX];
+        const ssize_t length = readlink(path.c_str(), target, sizeof target);
+        if (length < 0) return errno;
+        if (static_cast<size_t>(length) == sizeof target) return ENAMETOOLONG;
+        const std::string next(target, static_cast<size_t>(length));
+        // A relative target is read from the link's folder.
+        path = !next.empty() && next.front() == '/' ? next : FolderOf(path) + "/" + next;
+    }
 }
 
 mode_t NewFileMode() {
@@ -90,7 +100,11 @@ int WriteFileAtomically(const std::string& path, const std::function<bool(std::F
         errno = ENOENT;
         return 1;
     }
-    std::string target = ResolveTarget(path);
+    std::string target = path;
+    if (const int error = ResolveTarget(target); error != 0) {
+        errno = error;
+        return 1;
+    }
     struct stat old;
     bool exists = stat(target.c_str(), &old) == 0;
     if (exists && !S_ISREG(old.st_mode)) return WriteInPlace(target, write);

@@ -10,9 +10,10 @@
 // then renamed over `path` only when all of that succeeded; otherwise it is removed and `path` is
 // left exactly as it was. A replaced file keeps its permission bits (and, where allowed, its
 // owner); a new file gets the usual 0666 less the umask. A symbolic link is followed, so its target
-// is replaced. When no temporary can be made in the folder (a folder the user may not write), or
-// the path names something other than a regular file (a device, a pipe), the stream writes `path`
-// in place and a failure may leave it incomplete. After the rename the folder is synced too, so the
-// new name survives a power cut. Answers 0 when the file was written, 1 when it was not, with errno
-// then telling the first failure's reason.
+// is replaced, or created when it does not exist yet; the link itself is never touched, and a loop
+// of links fails with ELOOP. When no temporary can be made in the folder (a folder the user may not
+// write), or the path names something other than a regular file (a device, a pipe), the stream
+// writes `path` in place and a failure may leave it incomplete. After the rename the folder is
+// synced too, so the new name survives a power cut. Answers 0 when the file was written, 1 when it
+// was not, with errno then telling the first failure's reason.
 int WriteFileAtomically(const std::string& path, const std::function<bool(std::FILE*)>& write);

@@ -118,21 +118,23 @@ struct FitData {
 
     // The point-table readers take a comma between the digits of a number as its decimal point
     // ("2,5" is 2.5), except where the separated reader takes the comma as the separator. A
-    // number that no double holds (nan, inf, 1e999) is no number. A success that leaves text
-    // unread after the last pair says where in `note`.
+    // number that no double holds (nan, inf, 1e999) is no number. Text in UTF-16 with its
+    // byte-order mark reads as the same text in UTF-8. A success that leaves text unread after
+    // the last pair says where in `note`.
     // Own text format: the count, then count pairs, all separated by white space. Answers
     // 0 read, 1 failed, 2 count outside 1..MAX_POINTS. A failed read leaves the table absent.
     int ReadPointsText(const std::string& path, ReadNote* note = nullptr);
-    // Separated pairs, one a line: X, a separator, Y. The separator is the first character after
-    // X that is not a blank, or the blanks when a number follows them; blanks around it are
-    // skipped, and a number may stand between double quotes. On a line with exactly one comma,
-    // no semicolon, no tab and no blanks between two numbers, the comma is the separator and the
-    // numbers have the point. A first line that does not begin with a number holds column
-    // titles; a later one ends the table, and so does text after Y, after its pair. Answers 0
-    // read (1 to MAX_POINTS pairs), 1 a broken pair or no pair at all, 2 more than MAX_POINTS
-    // pairs.
+    // Separated text, a point a line: each line is cut into fields (table_text.h tells how), a
+    // field is a number only when the whole field is one, and X and Y are the first two fields,
+    // whatever follows them. Lines before the first that holds a number are titles; when the last
+    // title's first field is empty, the first field of every line is a row label and X and Y are
+    // the next two. Blank lines are skipped. Once the table began, a line whose X is no number
+    // ends it. Answers 0 read (1 to MAX_POINTS pairs), 1 no pair at all or a broken pair (X with
+    // no finite Y, or a line holding a number but none in X before the table began), 2 more than
+    // MAX_POINTS pairs.
     int ReadPointsSeparated(const std::string& path, ReadNote* note = nullptr);
-    // Answers 0 written, 1 failed (also when there is no table; then no file is made).
+    // Own format, each number as the shortest text that reads back to the same double. Answers
+    // 0 written, 1 failed (also when there is no table; then no file is made).
     int WritePointsText(const std::string& path) const;
 
     // Calls scale.FitToPoints on the table when one is present with nPoints > 0.
@@ -140,5 +142,7 @@ struct FitData {
 };
 
 // Whether the point table at path is in the own format: its first line that is not blank holds
-// one integer and nothing else. False for any other file, also one that cannot be read.
+// one integer and nothing else, and the next one that is not blank, if any, does not hold one
+// number alone (a column of numbers is separated text). False for any other file, also one that
+// cannot be read.
 bool IsOwnPointFormat(const std::wstring& path);

@@ -1,27 +1,24 @@
 // Point tables as text: own format (count, then pairs) read and written, separated pairs read.
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "common/decimal_comma.h"
 #include "common/text_conversion.h"
 #include "fitdata/atomic_file.h"
 #include "fitdata/binary_fields.h"
 #include "fitdata/fit_data.h"
-#include "fitdata/number_format.h"
 #include "fitdata/read_reasons.h"
+#include "fitdata/table_text.h"
 
 namespace {
 
 // A point table is small (5000 pairs take about 150 kB); a file beyond this is not read at all.
 constexpr std::size_t kMaxTextBytes = std::size_t{64} << 20;
-constexpr std::size_t kQuotedCharacters = 40;
 
 // The whole text of a file; false with the reason when it cannot be read.
 bool ReadWholeText(const std::string& path, std::string& text, std::string& reason) {
@@ -41,204 +38,6 @@ bool ReadWholeText(const std::string& path, std::string& text, std::string& reas
     return reason.empty();
 }
 
-// White space, line ends included.
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-// White space within a line.
-bool IsLineBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// A letter of a word: an ASCII letter or any byte of a character beyond ASCII ("é").
-bool IsLetter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-           static_cast<unsigned char>(c) >= 0x80;
-}
-
-// What a place of a table's text holds: no number, a number that a point can take, or one that
-// no point can take (nan, inf, a number beyond the doubles such as 1e999).
-enum class Reading { None, Finite, NotFinite };
-
-// Reading through a point table's text front to back, numbers as "%lf" reads them, with the line
-// of every place for the messages. Lines end with LF, CR LF or CR.
-class TableText {
-  public:
-    explicit TableText(std::string text) : text_(std::move(text)) {
-        // The byte-order mark that some spreadsheets put before UTF-8 text is no part of it.
-        if (text_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
-    }
-
-    bool AtEnd() const { return pos_ >= text_.size(); }
-    bool AtLineEnd() const { return AtEnd() || text_[pos_] == '\n' || text_[pos_] == '\r'; }
-    int Line() const { return line_; }
-
-    // A place in the text, to come back to.
-    struct Mark {
-        std::size_t pos;
-        int line;
-    };
-    Mark Here() const { return {pos_, line_}; }
-    void GoBack(Mark mark) {
-        pos_ = mark.pos;
-        line_ = mark.line;
-    }
-
-    // Skips white space, line ends included.
-    void SkipBlanks() {
-        while (!AtEnd() && IsBlank(text_[pos_])) Advance(1);
-    }
-
-    void SkipLineBlanks() {
-        while (!AtEnd() && IsLineBlank(text_[pos_])) ++pos_;
-    }
-
-    // Goes to the start of the next line.
-    void NextLine() {
-        while (!AtLineEnd()) ++pos_;
-        if (!AtEnd()) Advance(text_.compare(pos_, 2, "\r\n") == 0 ? 2 : 1);
-    }
-
-    // The number that begins here (no white space skipped), read as far as it goes; a comma
-    // between digits is its decimal point when `decimalComma`. Where no number begins, nothing
-    // is read.
-    Reading Read(bool decimalComma, double& value) {
-        char* start = text_.data() + pos_;
-        // strtod would skip white space, line ends included.
-        if (AtEnd() || IsBlank(*start)) return Reading::None;
-        const std::ptrdiff_t comma = decimalComma ? DecimalCommaAt(start) : -1;
-        if (comma >= 0) start[comma] = '.';
-        char* end = start;
-        const double read = std::strtod(start, &end);
-        if (comma >= 0) start[comma] = ',';
-        if (end == start) return Reading::None;
-        // "nan" and "inf" are numbers as words of their own: "Inférieur" is a column title.
-        const char* first = start + (*start == '+' || *start == '-' ? 1 : 0);
-        if (IsLetter(*first) && IsLetter(*end)) return Reading::None;
-        pos_ += static_cast<std::size_t>(end - start);  // a number holds no line end
-        if (!std::isfinite(read)) return Reading::NotFinite;
-        value = read;
-        return Reading::Finite;
-    }
-
-    // A finite number after white space, a comma between digits taken as the point; false,
-    // `value` kept, when there is none.
-    bool Number(double& value) {
-        SkipBlanks();
-        return Read(true, value) == Reading::Finite;
-    }
-
-    // A number here that may stand between double quotes, as spreadsheets write text fields.
-    Reading QuotedNumber(bool decimalComma, double& value) {
-        const Mark start = Here();
-        const bool quoted = !AtEnd() && text_[pos_] == '"';
-        if (quoted) ++pos_;
-        Reading read = Read(decimalComma, value);
-        if (read != Reading::None && quoted) {
-            if (!AtEnd() && text_[pos_] == '"') {
-                ++pos_;
-            } else {
-                read = Reading::None;
-            }
-        }
-        if (read == Reading::None) GoBack(start);
-        return read;
-    }
-
-    // Whether a number, quoted or not, begins here.
-    bool BeginsNumber() {
-        double ignored = 0.0;
-        const Mark start = Here();
-        const bool number = QuotedNumber(false, ignored) != Reading::None;
-        GoBack(start);
-        return number;
-    }
-
-    // Steps over the separator after X on its line: the first character that is not a blank,
-    // or the blanks themselves when a number follows them; blanks on either side are skipped.
-    // False when the line ends first.
-    bool Separator() {
-        const std::size_t before = pos_;
-        SkipLineBlanks();
-        if (AtLineEnd()) return false;
-        if (pos_ > before && BeginsNumber()) return true;
-        Advance(1);
-        SkipLineBlanks();
-        return true;
-    }
-
-    // Whether the comma of the line starting here separates X from Y, the numbers having the
-    // point ("1.5,2.5", "10,20"): the line holds exactly one comma, no semicolon, no tab and no
-    // blanks between two numbers. Otherwise a comma between digits is a decimal point.
-    bool CommaSeparates() const {
-        const std::size_t end = std::min(text_.find_first_of("\r\n", pos_), text_.size());
-        auto endsNumber = [](char c) { return IsDigit(c) || c == '.' || c == '"'; };
-        auto beginsNumber = [](char c) {
-            return IsDigit(c) || c == '.' || c == '"' || c == '+' || c == '-';
-        };
-        int commas = 0;
-        for (std::size_t i = pos_; i < end; ++i) {
-            const char c = text_[i];
-            if (c == ';' || c == '\t') return false;
-            if (c == ',') ++commas;
-            if (IsLineBlank(c) && i > pos_ && endsNumber(text_[i - 1])) {
-                std::size_t next = i;
-                while (next < end && IsLineBlank(text_[next])) ++next;
-                if (next < end && beginsNumber(text_[next])) return false;
-            }
-        }
-        return commas == 1;
-    }
-
-    // A decimal integer after white space, as "%d" reads it; a value beyond the range of
-    // long long is held at its limits.
-    bool Integer(long long& value) {
-        SkipBlanks();
-        const char* start = text_.c_str() + pos_;
-        char* end = nullptr;
-        const long long read = std::strtoll(start, &end, 10);
-        if (end == start) return false;
-        value = read;
-        Advance(static_cast<std::size_t>(end - start));
-        return true;
-    }
-
-    // The first characters of the current line, as UTF-8 (a byte that is no UTF-8 is taken as
-    // its Latin-1 character); control characters but the tab show as blanks.
-    std::string LineQuote() const {
-        std::size_t start = pos_ == 0 ? std::string::npos : text_.find_last_of("\r\n", pos_ - 1);
-        start = start == std::string::npos ? 0 : start + 1;
-        if (start < 3 && text_.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;
-        std::size_t end = text_.find_first_of("\r\n", start);
-        if (end == std::string::npos) end = text_.size();
-        // Four bytes at most per character: enough bytes for the characters quoted.
-        end = std::min(end, start + 4 * kQuotedCharacters);
-        std::wstring line = NarrowToWide(std::string_view(text_).substr(start, end - start));
-        if (line.size() > kQuotedCharacters) line.resize(kQuotedCharacters);
-        for (wchar_t& c : line)
-            if (c < L' ' && c != L'\t') c = L' ';
-        return WideToNarrow(line);
-    }
-
-  private:
-    void Advance(std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            const char c = text_[pos_ + i];
-            if (c == '\n' || (c == '\r' && text_[pos_ + i + 1] != '\n')) ++line_;
-        }
-        pos_ += count;
-    }
-
-    std::string text_;
-    std::size_t pos_ = 0;
-    int line_ = 1;
-};
-
 // The file's text ready for reading; nothing, the reason told, when it cannot be read.
 std::optional<TableText> ReadTable(const std::string& path, ReadNote* note) {
     std::string text;
@@ -247,7 +46,7 @@ std::optional<TableText> ReadTable(const std::string& path, ReadNote* note) {
         Tell(note, reason);
         return std::nullopt;
     }
-    return TableText(std::move(text));
+    return TableText(FromUtf16(std::move(text)));
 }
 
 std::string BrokenLine(int line) {
@@ -269,6 +68,34 @@ void NoteUnreadText(TableText& table, ReadNote* note) {
     if (table.AtEnd() || note == nullptr) return;
     note->stopLine = table.Line();
     note->stopText = table.LineQuote();
+}
+
+// The shortest text that reads back to the same double, with a point whatever the locale.
+std::string ShortestText(double value) {
+    char text[32];
+    const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+// What the separated reader takes of a line: its first three fields, whether any field holds a
+// number and whether all are empty (a blank line, or an empty row of a spreadsheet: ";;").
+struct SeparatedLine {
+    std::string_view fields[3];
+    std::size_t count = 0;  // the fields kept
+    bool number = false;
+    bool empty = true;
+};
+
+SeparatedLine CutLine(std::string_view text) {
+    SeparatedLine line;
+    std::string_view field;
+    for (LineFields fields(text); fields.Next(field);) {
+        if (line.count < std::size(line.fields)) line.fields[line.count++] = field;
+        double ignored = 0.0;
+        line.number = line.number || ReadField(field, ignored) != Reading::None;
+        line.empty = line.empty && IsEmptyField(field);
+    }
+    return line;
 }
 
 std::string TooManyPoints() {
@@ -319,23 +146,30 @@ int FitData::ReadPointsSeparated(const std::string& path, ReadNote* note) {
     std::optional<TableText> read = ReadTable(path, note);
     if (!read) return 1;
     TableText& table = *read;
-    bool firstLine = true;
-    for (;;) {
-        table.SkipBlanks();
-        if (table.AtEnd()) break;
-        const bool commaSeparates = table.CommaSeparates();
+    // The field of X; Y is the next one. A title line whose first field is empty stands over a
+    // column of row labels.
+    std::size_t first = 0;
+    for (; !table.AtEnd(); table.NextLine()) {
+        const SeparatedLine line = CutLine(table.RestOfLine());
+        if (line.empty) continue;
         double x = 0.0;
         double y = 0.0;
-        const Reading first = table.QuotedNumber(!commaSeparates, x);
-        if (first == Reading::None) {
-            if (!firstLine) break;  // the table ends at a line that does not begin with a number
-            table.NextLine();       // column titles
-            firstLine = false;
+        const Reading readX = first < line.count ? ReadField(line.fields[first], x) : Reading::None;
+        if (readX == Reading::None) {
+            if (nPoints > 0) {  // a footer ends the table
+                NoteUnreadText(table, note);
+                break;
+            }
+            if (line.number) {  // a line of data without X (a date)
+                Tell(note, BrokenLine(table.Line()));
+                return 1;
+            }
+            first = IsEmptyField(line.fields[0]) ? 1 : 0;  // titles
             continue;
         }
-        firstLine = false;
-        if (first != Reading::Finite || !table.Separator() ||
-            table.QuotedNumber(!commaSeparates, y) != Reading::Finite) {
+        const Reading readY =
+            first + 1 < line.count ? ReadField(line.fields[first + 1], y) : Reading::None;
+        if (readX != Reading::Finite || readY != Reading::Finite) {
             Tell(note, BrokenLine(table.Line()));
             return 1;
         }
@@ -346,16 +180,12 @@ int FitData::ReadPointsSeparated(const std::string& path, ReadNote* note) {
         pointX[nPoints] = x;
         pointY[nPoints] = y;
         ++nPoints;
-        // Text after Y ends the table after this pair.
-        table.SkipLineBlanks();
-        if (!table.AtLineEnd()) break;
     }
     if (nPoints == 0) {
-        Tell(note, BrokenPairReason(table, table.Here(), "le fichier ne contient aucun point"));
+        Tell(note, "le fichier ne contient aucun point");
         return 1;
     }
     hasPoints = 1;
-    NoteUnreadText(table, note);
     return 0;
 }
 
@@ -366,7 +196,11 @@ bool IsOwnPointFormat(const std::wstring& path) {
     long long count = 0;
     if (!table.Integer(count)) return false;
     table.SkipLineBlanks();
-    return table.AtLineEnd();
+    if (!table.AtLineEnd()) return false;
+    // A count is followed by a pair; a column of numbers is separated text.
+    table.SkipBlanks();
+    double ignored = 0.0;
+    return table.AtEnd() || ReadField(table.RestOfLine(), ignored) == Reading::None;
 }
 
 int FitData::WritePointsText(const std::string& path) const {
@@ -379,10 +213,8 @@ int FitData::WritePointsText(const std::string& path) const {
         if (std::fprintf(file, "%d\n", nPoints) < 0) return false;
         bool complete = true;
         for (int i = 0; i < count; ++i) {
-            if (std::fprintf(file, "%s %s\n", FormatNumberA(0, pointX[i]).c_str(),
-                             FormatNumberA(0, pointY[i]).c_str()) < 2) {
-                complete = false;
-            }
+            const std::string line = ShortestText(pointX[i]) + ' ' + ShortestText(pointY[i]) + '\n';
+            if (std::fputs(line.c_str(), file) < 0) complete = false;
         }
         return complete;
     });

@@ -1,14 +1,9 @@
 // The French reasons the file readers give for a failure.
 #include "fitdata/read_reasons.h"
 
-#include <cstring>
 #include <utility>
 
 #include "fitdata/fit_data.h"
-
-std::string SystemReason(int error) {
-    return std::strerror(error);
-}
 
 std::string WrongSizeReason(const char* what, long size) {
     return std::string("ce n'est pas ") + what + " (taille " + Counted(size, "octet") + ")";

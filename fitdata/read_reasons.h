@@ -3,10 +3,9 @@
 
 #include <string>
 
-struct ReadNote;
+#include "common/system_reason.h"
 
-// The system's text for an errno value ("No such file or directory").
-std::string SystemReason(int error);
+struct ReadNote;
 
 // "ce n'est pas <what> (taille <size> octets)": a binary file of none of its form's sizes.
 std::string WrongSizeReason(const char* what, long size);

@@ -2,9 +2,9 @@
 #include "shell/file_failure.h"
 
 #include <cerrno>
-#include <cstring>
 #include <string>
 
+#include "common/system_reason.h"
 #include "common/text_conversion.h"
 #include "fitdata/fit_data.h"
 #include "framework/framework.h"
@@ -26,7 +26,7 @@ bool CheckSaved(CWnd* owner, int answer, LPCTSTR path) {
     const int error = errno;
     ShowFileBox(owner,
                 L"Impossible d'enregistrer le fichier " + std::wstring(path) + L" : " +
-                    NarrowToWide(std::strerror(error)),
+                    NarrowToWide(SystemReason(error)),
                 MB_OK | MB_ICONERROR);
     return false;
 }

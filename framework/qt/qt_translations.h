@@ -1,5 +1,4 @@
-// Qt's own texts (the buttons and labels of its file, print and preview dialogs) in the language of
-// a locale, the desktop's by default.
+// Qt's own texts (the buttons and labels of its file, print and preview dialogs) in French.
 #pragma once
 
 #include <QLocale>
@@ -7,17 +6,29 @@
 
 namespace qtbackend {
 
-// Installed for its life in the running QApplication; a locale Qt has no texts for keeps English.
+// Installed for its life in the running QApplication. The program speaks one language, so its Qt
+// dialogs read French whatever the desktop's locale: Qt's French catalogue, the few texts of the
+// print dialog that it lacks, and French as Qt's default locale for the names Qt takes from
+// elsewhere (file types: "dossier"). Without the catalogue the buttons and labels stay English.
 class QtTranslations {
   public:
-    explicit QtTranslations(const QLocale& locale = QLocale());
+    QtTranslations();
     ~QtTranslations();
     QtTranslations(const QtTranslations&) = delete;
     QtTranslations& operator=(const QtTranslations&) = delete;
     bool Loaded() const { return loaded_; }
 
   private:
+    // The texts of Qt's dialogs that its French catalogue leaves English.
+    class Missing : public QTranslator {
+      public:
+        QString translate(const char* context, const char* sourceText, const char* disambiguation,
+                          int n) const override;
+    };
+
+    QLocale previous_;
     QTranslator translator_;
+    Missing missing_;
     bool loaded_ = false;
 };
 

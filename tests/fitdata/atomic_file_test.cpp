@@ -166,6 +166,15 @@ TEST(AtomicFileTest, SuccessKeepsPermissionsAndFollowsLinks) {
     ASSERT_EQ(lstat(link.c_str(), &linkStatus), 0);
     EXPECT_TRUE(S_ISLNK(linkStatus.st_mode));
     EXPECT_EQ(ReadBytes(target).size(), 80602u);
+
+    // A chain of relative links to a file not made yet: each link is read from its own folder.
+    ASSERT_EQ(mkdir(dir.File("sub").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("sub/second.gen", dir.File("first.gen").c_str()), 0);
+    ASSERT_EQ(symlink("made.gen", dir.File("sub/second.gen").c_str()), 0);
+    ASSERT_EQ(data->WriteGen(dir.File("first.gen")), 0);
+    EXPECT_EQ(ReadBytes(dir.File("sub/made.gen")).size(), 80602u);
+    ASSERT_EQ(lstat(dir.File("sub/second.gen").c_str(), &linkStatus), 0);
+    EXPECT_TRUE(S_ISLNK(linkStatus.st_mode));
 }
 
 TEST(AtomicFileTest, WriteCallbackFailureAndMissingFolder) {

@@ -44,7 +44,7 @@ TEST(NonRegularFileTest, ReadersRefuseWithoutWaiting) {
     const std::string pipe = dir.File("pipe");
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const std::pair<std::string, std::string> files[] = {
-        {pipe, "ce n'est pas un fichier ordinaire"}, {dir.path(), "Is a directory"}};
+        {pipe, "ce n'est pas un fichier ordinaire"}, {dir.path(), "C'est un dossier"}};
     for (const Reader& reader : readers) {
         for (const auto& [path, reason] : files) {
             SCOPED_TRACE(std::string(reader.name) + " " + path);

@@ -1,6 +1,8 @@
 // Tests of the point-table text files: own format read and written, separated pairs read.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,29 +98,33 @@ TEST(PointTableTextTest, FailedReadKeepsThePairsAlreadyRead) {
     EXPECT_EQ(data->pointX[2], 42.0);
 }
 
-TEST(PointTableTextTest, WritesAndReadsBackRoundedToTheFormat) {
+// Every number is written as the shortest text that reads back to the same double.
+TEST(PointTableTextTest, WritesEveryDigitAndReadsBackToTheBit) {
     TempDir dir;
     std::string path = dir.File("t.dat");
     auto data = std::make_unique<FitData>();
     data->Reset();
-    const double x[] = {1.5, -2.25, 1234567.0, 1.0 / 3.0};
-    const double y[] = {0.00005, -123456.0, 0.0, -0.00001234567};
-    ASSERT_EQ(data->SetPoints(4, x, y), 1);
+    const double x[] = {0.1, 1.0 / 3.0, 1e-300, -2.5e17, 5e-324, -3.0};
+    const double y[] = {0.000123456789, 0.0123456789012, 1e-05, 2.5, -0.0, 1.7976931348623157e308};
+    ASSERT_EQ(data->SetPoints(6, x, y), 1);
     ASSERT_EQ(data->WritePointsText(path), 0);
     EXPECT_EQ(ReadText(path),
-              "4\n"
-              "     1.500000  5.000000e-05\n"
-              "    -2.250000 -1.23456e+05\n"
-              " 1.234567e+06      0.000000\n"
-              "     0.333333 -1.23457e-05\n");
+              "6\n"
+              "0.1 0.000123456789\n"
+              "0.3333333333333333 0.0123456789012\n"
+              "1e-300 1e-05\n"
+              "-2.5e+17 2.5\n"
+              "5e-324 -0\n"
+              "-3 1.7976931348623157e+308\n");
 
     auto back = std::make_unique<FitData>();
     back->Reset();
     ASSERT_EQ(back->ReadPointsText(path), 0);
-    EXPECT_EQ(back->nPoints, 4);
-    EXPECT_EQ(back->pointX[3], 0.333333);
-    EXPECT_EQ(back->pointY[3], -1.23457e-05);
-    EXPECT_EQ(back->pointY[1], -123456.0);
+    ASSERT_EQ(back->nPoints, 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(std::bit_cast<uint64_t>(back->pointX[i]), std::bit_cast<uint64_t>(x[i])) << i;
+        EXPECT_EQ(std::bit_cast<uint64_t>(back->pointY[i]), std::bit_cast<uint64_t>(y[i])) << i;
+    }
 }
 
 TEST(PointTableTextTest, WriterNeedsATable) {
@@ -144,36 +150,58 @@ struct SeparatedCase {
     int line = 0;              // the line of a broken pair, or where a success stopped reading text
 };
 
-// One file a row: a pair a line, the separator and the decimal mark told apart line by line.
-TEST(PointTableSeparatedTest, ReadsOnePairALine) {
+// UTF-16 with its byte-order mark, as a spreadsheet's "Unicode text" export writes it.
+std::string Utf16(std::u16string_view text, bool little) {
+    std::string bytes;
+    for (char16_t unit : u"\uFEFF" + std::u16string(text)) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += little ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+// One file a row: each line cut into fields at its own separator, X and Y the first two fields
+// (after a column of row labels), title lines before the data, a footer after it.
+TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
     const SeparatedCase cases[] = {
-        {"1.5,2.5\n", 0, 1, {1.5, 2.5}},
-        {"10,20\n30,40\n50,60\n70,80\n", 0, 4, {10, 20, 30, 40, 50, 60, 70, 80}},
-        {"1.5, 2.5\n-3, 4e2\n", 0, 2, {1.5, 2.5, -3, 400}},
-        {"1,5;2,5\n-0,5e3;7\n", 0, 2, {1.5, 2.5, -500, 7}},
-        {"\"x\";\"y\"\r\n0;\"0,43488\"\r\n", 0, 1, {0, 0.43488}},
-        {"1 ; 2\n", 0, 1, {1, 2}},
-        {"1,5 2,5\n3 4,25\n1,5\t2,5\n", 0, 3, {1.5, 2.5, 3, 4.25, 1.5, 2.5}},
+        {"1,2,3\n0,1.5,2.5\n1.5,2.5,0.1\n1.5,2.5,\n", 0, 4, {1, 2, 0, 1.5, 1.5, 2.5, 1.5, 2.5}},
+        {",x,y\n0,1.5,2.5\n", 0, 1, {1.5, 2.5}},
+        {"\"\",\"x\",\"y\"\n\"1\",0,6.015\n", 0, 1, {0, 6.015}},
+        {"\tx\ty\na\t1,5\t2,5\n", 0, 1, {1.5, 2.5}},
+        {"\"1,5\",\"2,5\"\n1,5;2,5;0,1\n1 2 3\n1,5 2,5\n",
+         0,
+         4,
+         {1.5, 2.5, 1.5, 2.5, 1, 2, 1.5, 2.5}},
+        {"1.5,2.5\n10,20\n1 ; 2\n0;\"0,43488\"\n", 0, 4, {1.5, 2.5, 10, 20, 1, 2, 0, 0.43488}},
+        {"x;y\ns;V\n1;2\n", 0, 1, {1, 2}},
+        {"T1;T2\n\n;;\n1;2\n\t\n3;4\n", 0, 2, {1, 2, 3, 4}},
+        {"Temps (h)\tCO2 (ppm)\r\n0\t415,5\r\n", 0, 1, {0, 415.5}},
+        {"Inférieur;Nanomètres\n1;2\n", 0, 1, {1, 2}},
+        {"1.5, 2.5\r-3, 4e2\r", 0, 2, {1.5, 2.5, -3, 400}},
+        {kByteOrderMark + "x;y\n1;2\n", 0, 1, {1, 2}},
+        {Utf16(u"Temps (s)\t\"Tension (V)\"\r\n0\t\"6,015\"\r\n\"0,5\"\t-1e-3\r\n", true),
+         0,
+         2,
+         {0, 6.015, 0.5, -0.001}},
+        {Utf16(u"x\ty\n1,5\t2\n", false), 0, 1, {1.5, 2}},
+        // A footer ends the table: the points before it are read, and its line is told.
+        {"1;2\n\nfin\n3;4\n", 0, 1, {1, 2}, 3},
+        {"0;1\n1;2\nmoyenne;1,5\n", 0, 2, {0, 1, 1, 2}, 3},
+        // Broken pairs.
         {"5\n", 1, 0, {}, 1},
         {"5;\n", 1, 0, {}, 1},
         {"1;nan\n", 1, 0, {}, 1},
-        {"1;2;3\n4;5\n", 0, 1, {1, 2}, 1},
-        {"1\n2\n3\n4\n", 1, 0, {}, 1},
-        {"T1;T2\n\n1;2\n", 0, 1, {1, 2}},
-        {"Temps (h)\tCO2 (ppm)\n0\t415,5\n", 0, 1, {0, 415.5}},
-        {kByteOrderMark + "1;2\n3;4\n", 0, 2, {1, 2, 3, 4}},
-        {"\xEF\xBB\xBFx;y\n1;2\n", 0, 1, {1, 2}},
-        {"1;2,\n3;4\n", 0, 1, {1, 2}, 1},
+        {"1;2abc\n", 1, 0, {}, 1},
+        {"\"1\";\"2\n", 1, 0, {}, 1},
         {"inf;2\n", 1, 0, {}, 1},
-        {"Inférieur;Nanomètres\n1;2\n", 0, 1, {1, 2}},
+        {"1\n2\n3\n4\n", 1, 0, {}, 1},
+        {"date,val\n2024-01-01,3\n", 1, 0, {}, 2},
         {"1;2\n3;1e999\n", 1, 1, {1, 2}, 2},
-        {"1.5;2.5\r3;4\r", 0, 2, {1.5, 2.5, 3, 4}},
-        {"\n1.5 2.5\n\n3 4", 0, 2, {1.5, 2.5, 3, 4}},
-        {"1;2\n\nfin\n", 0, 1, {1, 2}, 3},
+        {"1;2\n3;2,\n", 1, 1, {1, 2}, 2},
+        {"1.2.3;4\n", 1, 0, {}, 1},
         {"", 1, 0, {}},
         {"X;Y\n", 1, 0, {}},
-        {"1;2\n3;", 1, 1, {1, 2}, 2},
-        {Pairs(4999, ";", "\n"), 0, 4999, {0.5, 0}},
         {Pairs(5000, ";", "\n"), 0, 5000, {0.5, 0}},
         {Pairs(5001, ";", "\n"), 2, 5000, {}},
     };

@@ -97,8 +97,8 @@ TEST_F(DocumentTest, StartFailsWhenTheNamedDocumentCannotBeOpened) {
     std::filesystem::create_directory(folder / "dossier");
     ASSERT_EQ(mkfifo((folder / "tube").c_str(), 0600), 0);
     const std::pair<const char*, const wchar_t*> cases[] = {
-        {"absent.tst", L"No such file or directory"},
-        {"dossier", L"Is a directory"},
+        {"absent.tst", L"Aucun fichier ou dossier de ce nom"},
+        {"dossier", L"C'est un dossier"},
         {"tube", L"ce n'est pas un fichier ordinaire"},
     };
     const Watchdog watchdog(20);
@@ -302,7 +302,8 @@ TEST_F(DocumentTest, RecentFileMenuOpensItsEntriesAndKeepsOnesThatFail) {
     driver->AnswerMessageBox(IDOK);
     EXPECT_TRUE(driver->ChooseMenu(ID_FILE_MRU_FILE1 + 1));
     EXPECT_EQ(driver->MessageBoxes().back().text,
-              L"Le document " + Wide(b) + L" ne peut pas être ouvert : No such file or directory");
+              L"Le document " + Wide(b) +
+                  L" ne peut pas être ouvert : Aucun fichier ou dossier de ce nom");
     EXPECT_EQ(driver->RecentFiles(), (std::vector<std::wstring>{Wide(a), Wide(b)}));
     EXPECT_EQ(Doc()->GetPathName(), Wide(a));
     WriteFile(b, "BBB");

@@ -1,5 +1,5 @@
 // Qt's dialogs as the backend shows them: a file's type told by its name alone (a folder like /proc
-// never blocks the dialog), a title and a close box only, Qt's own texts in the desktop's language.
+// never blocks the dialog), a title and a close box only, Qt's own texts in French.
 #include <sys/stat.h>
 
 #include <QCompleter>
@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <fstream>
 
@@ -131,23 +132,63 @@ TEST_F(QtDialogs, ShellOpenAnswersWhetherAProgramTookTheFile) {
     setenv("PATH", path.c_str(), 1);
 }
 
-TEST_F(QtDialogs, QtDialogsSpeakFrenchUnderAFrenchLocale) {
+// The program has one language: Qt's own texts read French on a desktop that is not French.
+TEST_F(QtDialogs, QtDialogsSpeakFrenchWhateverTheDesktopsLocale) {
     const QLocale desktop;
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    QString cancel;
-    {
+    const std::filesystem::path folder = Folder() / "mesures";
+    std::filesystem::create_directory(folder);
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
         const qtbackend::QtTranslations translations;
         EXPECT_TRUE(translations.Loaded());
-        OnModal(QStringLiteral("file-dialog"), [&cancel](QWidget* dialog) {
-            auto* buttons = dialog->findChild<QDialogButtonBox*>();
-            cancel = buttons->button(QDialogButtonBox::Cancel)->text();
+        QString folderType, cancel, nameLabel, printTitle, printButton, propertiesTitle, advanced;
+        OnModal(QStringLiteral("file-dialog"), [&](QWidget* dialog) {
+            const auto* model = dialog->findChild<QFileSystemModel*>();
+            folderType = model->type(model->index(QString::fromStdString(folder.string())));
+            if (folderType.isEmpty()) return false;  // still listing
+            cancel =
+                dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->text();
+            nameLabel = dialog->findChild<QLabel*>(QStringLiteral("fileNameLabel"))->text();
             static_cast<QDialog*>(dialog)->reject();
             return true;
         });
         Backend().RunFileDialog(OpenIn(Folder()));
+        // The print dialog, then its printer's properties, opened by their button.
+        bool propertiesAsked = false;
+        OnModal(QStringLiteral("print-dialog"), [&](QWidget* dialog) {
+            if (!propertiesAsked) {
+                printTitle = dialog->windowTitle();
+                printButton =
+                    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+                QMetaObject::invokeMethod(
+                    dialog->findChild<QPushButton*>(QStringLiteral("properties")),
+                    &QPushButton::click, Qt::QueuedConnection);
+                propertiesAsked = true;
+                return false;
+            }
+            static_cast<QDialog*>(dialog)->reject();
+            return true;
+        });
+        OnModal(QString(), [&](QWidget* dialog) {
+            propertiesTitle = dialog->windowTitle();
+            const auto* tabs = dialog->findChild<QTabWidget*>(QStringLiteral("tabs"));
+            advanced = tabs->tabText(tabs->count() - 1);
+            static_cast<QDialog*>(dialog)->reject();
+            return true;
+        });
+        framework::PrintDialogRequest request;
+        request.devMode = Backend().DefaultPrinter();
+        Backend().RunPrintDialog(request);
+        EXPECT_EQ(folderType.toStdString(), "dossier");
+        EXPECT_EQ(cancel.toStdString(), "Annuler");
+        EXPECT_EQ(nameLabel.toStdString(), "&Nom de fichier :");
+        EXPECT_EQ(printTitle.toStdString(), "Imprimer");
+        EXPECT_EQ(printButton.toStdString(), "Im&primer");
+        EXPECT_EQ(propertiesTitle.toStdString(), "Propriétés de l'imprimante");
+        EXPECT_EQ(advanced.toStdString(), "Avancé");
     }
     QLocale::setDefault(desktop);
-    EXPECT_EQ(cancel, QStringLiteral("Annuler"));
 }
 
 }  // namespace

@@ -77,9 +77,9 @@ struct Unreadable {
 };
 
 const Unreadable kUnreadable[] = {
-    {"missing", [](const std::string&) {}, true, L"No such file or directory"},
+    {"missing", [](const std::string&) {}, true, L"Aucun fichier ou dossier de ce nom"},
     {"folder", [](const std::string& p) { std::filesystem::create_directory(p); }, true,
-     L"Is a directory"},
+     L"C'est un dossier"},
     {"pipe", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0600), 0); }, true,
      L"ce n'est pas un fichier ordinaire"},
     {"truncated", [](const std::string& p) { std::ofstream(p) << std::string(2000, '\0'); }, false,
@@ -303,7 +303,7 @@ TEST_F(DocumentTest, CancelledOrFailedSaveKeepsTheDocumentModified) {
     ASSERT_EQ(d.MessageBoxes().size(), 1u);
     EXPECT_EQ(d.MessageBoxes()[0].text, L"Impossible d'enregistrer le fichier " +
                                             WidePath("missing-folder/x.gen") +
-                                            L" : No such file or directory");
+                                            L" : Aucun fichier ou dossier de ce nom");
     EXPECT_EQ(d.MessageBoxes()[0].caption, L"Kurvomat");
     EXPECT_EQ(d.MessageBoxes()[0].type, static_cast<UINT>(MB_OK | MB_ICONERROR));
     EXPECT_TRUE(Document().IsModified());
@@ -339,7 +339,8 @@ TEST_F(DocumentTest, FailedPlainSaveIsReportedAndKeepsTheProgramOpen) {
     ASSERT_TRUE(Start(path));
     Document().SetModifiedFlag(TRUE);
     headless::Driver& d = Driver();
-    const std::wstring box = L"Impossible d'enregistrer le fichier " + path + L" : File too large";
+    const std::wstring box =
+        L"Impossible d'enregistrer le fichier " + path + L" : Fichier trop volumineux";
     FileSizeLimit limit(1000);
     d.AnswerMessageBox(IDOK);
     ASSERT_TRUE(d.ChooseMenu(ID_FILE_SAVE));

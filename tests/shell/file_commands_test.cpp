@@ -1,7 +1,9 @@
 // The file commands: their dialogs, the point reader chosen by the content, and their effects on
 // the document's name, modified flag, recent files and panes.
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -164,6 +166,34 @@ TEST_F(FileCommandsTest, ContentChoosesThePointReader) {
         EXPECT_EQ(d.StatusPane(1), L"PTS");
         EXPECT_TRUE(d.MessageBoxes().empty());
         EXPECT_TRUE(Document().IsModified()) << "a load marks the document modified";
+        EXPECT_EQ(ScriptErrors(), "");
+    }
+}
+
+// Files written by other programs themselves (tests/shell/tables/make_tables.sh writes them again):
+// whatever their separators, decimal marks, titles, row labels, third columns and encoding, each
+// loads as the five points it holds.
+TEST_F(FileCommandsTest, TablesWrittenByOtherProgramsLoadAsTheirPoints) {
+    const char* files[] = {
+        "pandas_index.csv",        "pandas_no_index.csv",    "numpy_comma.csv",
+        "numpy_blanks.txt",        "r_write_csv.csv",        "r_write_csv2.csv",
+        "spreadsheet_english.csv", "spreadsheet_french.csv", "spreadsheet_french_semicolon.csv",
+        "spreadsheet_unicode.txt"};
+    const double x[] = {0, 0.5, 1, 1.5, 2};
+    const double y[] = {6.015, 4.25, 3.0125, -0.000123456789, 1234.5};
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        StartWithLine();
+        headless::Driver& d = Driver();
+        d.AnswerFileDialog(
+            NarrowToWide(std::string(KURVOMAT_SOURCE_DIR) + "/tests/shell/tables/" + file));
+        ASSERT_TRUE(d.ChooseMenu(ID_LOAD_POINTS));
+        ASSERT_EQ(Data().nPoints, 5);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(Data().pointX[i], x[i]) << i;
+            EXPECT_EQ(Data().pointY[i], y[i]) << i;
+        }
+        EXPECT_TRUE(d.MessageBoxes().empty());
         EXPECT_EQ(ScriptErrors(), "");
     }
 }
@@ -337,11 +367,15 @@ TEST_F(FileCommandsTest, FailedLoadsAreToldAndChangeNothing) {
     std::filesystem::create_directory(Path("folder.fon"));
     ASSERT_EQ(::mkfifo(Path("pipe.dat").c_str(), 0600), 0);
     const FailedLoad cases[] = {
-        {"missing.dat", "", ID_LOAD_POINTS, 1, L"No such file or directory"},
+        {"missing.dat", "", ID_LOAD_POINTS, 1, L"Aucun fichier ou dossier de ce nom"},
         {"short.dat", "3\n1 2\n", ID_LOAD_POINTS, 1,
          L"le fichier s'arrête après 1 point, il en annonce 3"},
         {"column.dat", "1.5\n2.5\n3.5\n", ID_LOAD_POINTS, 2,
          L"la ligne 1 ne contient pas deux nombres"},
+        {"integers.dat", "1\n2\n3\n4\n", ID_LOAD_POINTS, 1,
+         L"la ligne 1 ne contient pas deux nombres"},
+        {"dates.csv", "date,val\n2024-01-01,3\n", ID_LOAD_POINTS, 5,
+         L"la ligne 2 ne contient pas deux nombres"},
         {"big.dat", "5001\n", ID_LOAD_POINTS, 6, L"trop de points (5000 au plus)"},
         {"broken.csv", "x;y\n1;2\n3;\n", ID_LOAD_POINTS, 5,
          L"la ligne 3 ne contient pas deux nombres"},
@@ -356,7 +390,7 @@ TEST_F(FileCommandsTest, FailedLoadsAreToldAndChangeNothing) {
          L"ce n'est pas un fichier de coefficients Kurvomat (taille 10 octets)"},
         {"two.coe", "", ID_LOAD_FUNCTION_COEF, 2,
          L"ce n'est pas un fichier de fonction Kurvomat (taille 76 octets)"},
-        {"folder.fon", "", ID_LOAD_FUNCTION_COEF, 1, L"Is a directory"},
+        {"folder.fon", "", ID_LOAD_FUNCTION_COEF, 1, L"C'est un dossier"},
     };
     headless::Driver& d = Driver();
     Data().fitDone = 1;
@@ -465,30 +499,133 @@ TEST_F(FileCommandsTest, SaveAsRenamesOrKeepsTheName) {
     EXPECT_EQ(ScriptErrors(), "");
 }
 
-// Every command that writes a file says when the write failed, naming the file and the reason;
-// the document keeps its name and flag.
+constexpr UINT kWriteCommands[] = {ID_SAVE_APPLICATION_AS, ID_SAVE_COEF, ID_SAVE_FUNCTION_COEF,
+                                   ID_SAVE_POINTS, ID_EXPORT_BITMAP};
+
+// Every command that writes a file says when the write failed, naming the file and the reason in
+// French; the document keeps its name and flag.
 TEST_F(FileCommandsTest, FailedWritesShowTheFileAndTheReason) {
     StartWithLine();
+    WriteText("plain", "x");
     headless::Driver& d = Driver();
     Document().SetModifiedFlag(TRUE);
-    const UINT commands[] = {ID_SAVE_APPLICATION_AS, ID_SAVE_COEF, ID_SAVE_FUNCTION_COEF,
-                             ID_SAVE_POINTS, ID_EXPORT_BITMAP};
-    const std::wstring path = WidePath("missing/out.dat");
-    for (UINT id : commands) {
+    const std::pair<const char*, const wchar_t*> places[] = {
+        {"missing/out.dat", L"Aucun fichier ou dossier de ce nom"},
+        {"plain/out.dat", L"Un élément du chemin n'est pas un dossier"},
+    };
+    for (const auto& [file, reason] : places) {
+        for (UINT id : kWriteCommands) {
+            SCOPED_TRACE(std::string(file) + " " + std::to_string(id));
+            const std::wstring path = WidePath(file);
+            d.ClearRecords();
+            d.AnswerFileDialog(path);
+            d.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(d.ChooseMenu(id));
+            ASSERT_EQ(d.MessageBoxes().size(), 1u);
+            const headless::MessageBoxRecord& box = d.MessageBoxes()[0];
+            EXPECT_EQ(box.text, L"Impossible d'enregistrer le fichier " + path + L" : " + reason);
+            EXPECT_EQ(box.caption, L"Kurvomat");
+            EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONERROR));
+            EXPECT_TRUE(Document().IsModified());
+            EXPECT_EQ(d.MainWindowTitle(), L"line.gen - Kurvomat");
+        }
+    }
+}
+
+// A folder nobody may write into. Root writes any folder whatever its bits, so there it is a
+// read-only file system mounted over the folder.
+class ReadOnlyFolder {
+  public:
+    explicit ReadOnlyFolder(const std::string& path) : path_(path) {
+        if (::mkdir(path.c_str(), 0755) != 0) return;
+        if (::geteuid() == 0) {
+            mounted_ = ::mount("tmpfs", path.c_str(), "tmpfs", MS_RDONLY, "size=64k") == 0;
+            ready_ = mounted_;
+        } else {
+            ready_ = ::chmod(path.c_str(), 0555) == 0;
+        }
+    }
+    ~ReadOnlyFolder() {
+        if (mounted_) ::umount(path_.c_str());
+        ::chmod(path_.c_str(), 0755);
+    }
+    bool Ready() const { return ready_; }
+    // What the system answers when a file is made there.
+    const wchar_t* Reason() const {
+        return mounted_ ? L"Système de fichiers en lecture seule" : L"Permission refusée";
+    }
+
+  private:
+    std::string path_;
+    bool mounted_ = false;
+    bool ready_ = false;
+};
+
+TEST_F(FileCommandsTest, SaveIntoAReadOnlyPlaceTellsWhyInFrench) {
+    StartWithLine();
+    const ReadOnlyFolder folder(Path("locked"));
+    if (!folder.Ready())
+        GTEST_SKIP() << "no read-only folder can be made here (root without mount)";
+    headless::Driver& d = Driver();
+    const std::wstring path = WidePath("locked/out.gen");
+    for (UINT id : kWriteCommands) {
         SCOPED_TRACE(id);
         d.ClearRecords();
         d.AnswerFileDialog(path);
         d.AnswerMessageBox(IDOK);
         ASSERT_TRUE(d.ChooseMenu(id));
         ASSERT_EQ(d.MessageBoxes().size(), 1u);
-        const headless::MessageBoxRecord& box = d.MessageBoxes()[0];
-        EXPECT_EQ(box.text,
-                  L"Impossible d'enregistrer le fichier " + path + L" : No such file or directory");
-        EXPECT_EQ(box.caption, L"Kurvomat");
-        EXPECT_EQ(box.type, static_cast<UINT>(MB_OK | MB_ICONERROR));
-        EXPECT_TRUE(Document().IsModified());
-        EXPECT_EQ(d.MainWindowTitle(), L"line.gen - Kurvomat");
+        EXPECT_EQ(d.MessageBoxes()[0].text,
+                  L"Impossible d'enregistrer le fichier " + path + L" : " + folder.Reason());
     }
+    EXPECT_EQ(ScriptErrors(), "");
+}
+
+// Every writer follows a link whose target does not exist yet and creates that target, as a
+// shell's redirection does; a target in a missing folder, or a loop of links, fails with its
+// reason. The links stay as they were.
+TEST_F(FileCommandsTest, SavesThroughALinkCreateItsTargetOrTellWhy) {
+    StartWithLine();
+    headless::Driver& d = Driver();
+    ASSERT_EQ(::symlink("boucle-b.out", Path("boucle-a.out").c_str()), 0);
+    ASSERT_EQ(::symlink("boucle-a.out", Path("boucle-b.out").c_str()), 0);
+    struct Case {
+        std::string link;
+        std::string target;     // as the link holds it, relative to the link's folder
+        const wchar_t* reason;  // nullptr: saved
+    };
+    for (UINT id : kWriteCommands) {
+        const std::string n = std::to_string(id);
+        const Case cases[] = {
+            {"lien-" + n + ".out", "cible-" + n + ".out", nullptr},
+            {"perdu-" + n + ".out", "absent/cible.out", L"Aucun fichier ou dossier de ce nom"},
+            {"boucle-a.out", "boucle-b.out", L"Trop de niveaux de liens symboliques"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.link);
+            if (c.link != "boucle-a.out") {
+                ASSERT_EQ(::symlink(c.target.c_str(), Path(c.link).c_str()), 0);
+            }
+            d.ClearRecords();
+            d.AnswerFileDialog(WidePath(c.link));
+            if (c.reason != nullptr) d.AnswerMessageBox(IDOK);
+            ASSERT_TRUE(d.ChooseMenu(id));
+            std::error_code notALink;
+            EXPECT_EQ(std::filesystem::read_symlink(Path(c.link), notALink), c.target)
+                << "the link stays";
+            if (c.reason == nullptr) {
+                EXPECT_TRUE(d.MessageBoxes().empty());
+                ASSERT_TRUE(std::filesystem::is_regular_file(Path(c.target)));
+                EXPECT_GT(std::filesystem::file_size(Path(c.target)), 0u);
+            } else {
+                ASSERT_EQ(d.MessageBoxes().size(), 1u);
+                EXPECT_EQ(d.MessageBoxes()[0].text, L"Impossible d'enregistrer le fichier " +
+                                                        WidePath(c.link) + L" : " + c.reason);
+            }
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(Path("absent")));
+    EXPECT_EQ(ScriptErrors(), "");
 }
 
 // Saving over an existing file asks first; no goes back to the dialog.

@@ -34,6 +34,6 @@ x11_keys "$dialog" Return
 smoke_ended
 [ "$(stat -c %s "$work/table.gen")" -eq 2202 ] || fail "the document was not saved"
 [ -f "$work/out.dat" ] || fail "no point table saved (the table did not load?)"
-expected=$'3\n     2.500000      1.250000\n    -0.500000      3.750000\n    10.000000     -2.500000'
+expected=$'3\n2.5 1.25\n-0.5 3.75\n10 -2.5'
 [ "$(cat "$work/out.dat")" = "$expected" ] || fail "saved table: $(cat "$work/out.dat")"
 echo "read and wrote 2.5 under fr_FR.UTF-8"
