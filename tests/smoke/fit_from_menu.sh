@@ -5,9 +5,7 @@ source "$(dirname "$0")/smoke_session.sh"
 cp "$source_dir/examples/sine.gen" "$work/sine.gen"
 touch -d "2000-01-01" "$work/sine.gen"
 
-x11_start "$work/kurvomat.log" "$program" "$work/sine.gen"
-main=$(x11_window "^sine\.gen - Kurvomat$") || fail "the main window did not show"
-x11_after_splash "$work/splash.png" || fail "the splash did not close"
+smoke_start_on sine.gen "$work/splash.png"
 
 # Menu "Ajustement", its submenu "Ajustement", item "Levenberg Marquardt", by their mnemonics.
 smoke_fit alt+j a l

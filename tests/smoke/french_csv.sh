@@ -13,9 +13,7 @@ cp "$source_dir/examples/decay.gen" "$work/decay.gen"  # its function: A*EXP(-B*
     tr . ,
 } >"$work/mesures.csv"
 
-x11_start "$work/kurvomat.log" env LC_ALL=fr_FR.UTF-8 "$program" "$work/decay.gen"
-main=$(x11_window "^decay\.gen - Kurvomat$") || fail "the main window did not show"
-x11_after_splash || fail "the splash did not close"
+smoke_start_on decay.gen "" LC_ALL=fr_FR.UTF-8
 
 # "Fichier", "Charger une Table de Points...": the fifth entry of the file types, then the path.
 x11_keys "$main" alt+f p Return

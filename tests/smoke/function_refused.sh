@@ -6,9 +6,7 @@ source "$(dirname "$0")/smoke_session.sh"
 x11_window_manager "$work/openbox.log" || fail "no window manager"
 cp "$source_dir/examples/sine.gen" "$work/sine.gen"
 
-x11_start "$work/kurvomat.log" "$program" "$work/sine.gen"
-main=$(x11_window "^sine\.gen - Kurvomat$") || fail "the main window did not show"
-x11_after_splash || fail "the splash did not close"
+smoke_start_on sine.gen
 
 # Ajustement > Entrer une Fonction; the focus starts in the formula, which holds the stored one.
 x11_keys "$main" alt+j f

@@ -4,9 +4,7 @@
 source "$(dirname "$0")/smoke_session.sh"
 cp "$source_dir/examples/sine.gen" "$work/sine.gen"
 
-x11_start "$work/kurvomat.log" "$program" "$work/sine.gen"
-main=$(x11_window "^sine\.gen - Kurvomat$") || fail "the main window did not show"
-x11_after_splash || fail "the splash did not close"
+smoke_start_on sine.gen
 
 # Ajustement > Entrer/Modifier les Coefficients. The focus starts on A; Shift+Tab goes round past
 # OK and Cancel to RAZ, Space presses it, Tab moves on to Cancel.

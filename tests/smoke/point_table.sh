@@ -4,9 +4,7 @@
 source "$(dirname "$0")/smoke_session.sh"
 "$4" "$work/wide.gen" || fail "the document could not be made"
 
-x11_start "$work/kurvomat.log" "$program" "$work/wide.gen"
-main=$(x11_window "^wide\.gen - Kurvomat$") || fail "the main window did not show"
-x11_after_splash || fail "the splash did not close"
+smoke_start_on wide.gen
 
 # "Ajustement", "Entrer une Table de Points".
 x11_keys "$main" alt+j p

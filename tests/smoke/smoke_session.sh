@@ -52,6 +52,16 @@ french_locale() {
   [ "$(LC_ALL=fr_FR.UTF-8 locale decimal_point)" = "," ] || fail "no French locale to test under"
 }
 
+# smoke_start_on NAME [SPLASH_SHOT] [ENV...]: starts the program (under env ENV... when given) on
+# WORK/NAME and waits for its main window ($main) and the end of the splash.
+smoke_start_on() {
+  local name=$1 shot=${2:-}
+  shift $(($# < 2 ? $# : 2))
+  x11_start "$work/kurvomat.log" env "$@" "$program" "$work/$name"
+  main=$(x11_window "^${name//./\\.} - Kurvomat$") || fail "the main window did not show"
+  x11_after_splash ${shot:+"$shot"} || fail "the splash did not close"
+}
+
 # smoke_fit KEY...: runs a fit from the main window ($main) by the menu keys given and closes its
 # result dialog with Return; fit-result.png and fitted.png in WORK show both.
 smoke_fit() {

@@ -36,9 +36,7 @@ modal_hints() {
   esac
 }
 
-x11_start "$work/kurvomat.log" "$program" "$work/sine.gen"
-main=$(x11_window "^sine\.gen - Kurvomat$") || fail "the main window did not show"
-x11_after_splash || fail "the splash did not close"
+smoke_start_on sine.gen
 
 # "Ajustement" > "Résultats graphiques" with the pointer in the screen's corner, where no window is.
 read -r width height < <(xdotool getdisplaygeometry)
