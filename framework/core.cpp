@@ -376,11 +376,15 @@ std::vector<HWND> InvalidShownWindows() {
 
 }  // namespace
 
-bool RunIdle() {
-    if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
-    // Paint every invalid window shown on the screen, parents before their children.
+void PaintInvalidWindows() {
+    // Parents before their children.
     for (HWND hwnd : InvalidShownWindows())
         if (hwnd->alive && hwnd->invalid && HasBackend()) CurrentBackend().PaintNow(hwnd);
+}
+
+bool RunIdle() {
+    if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
+    PaintInvalidWindows();
     return !InvalidShownWindows().empty();
 }
 
@@ -481,6 +485,9 @@ int ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& cap
     HWND top = request.owner;
     const bool wasEnabled = IsAlive(top) && top->enabled;
     if (wasEnabled) top->enabled = false;
+    // The box's own loop paints what its caller invalidated (a page after a failed fit), so the
+    // box never stands over a stale page; it runs no idle processing.
+    PaintInvalidWindows();
     const int answer = CurrentBackend().MessageBox(request);
     if (wasEnabled && IsAlive(top)) top->enabled = true;
     return answer;

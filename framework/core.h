@@ -95,6 +95,8 @@ void InvalidateRecord(HWND hwnd, bool erase, bool children);
 void ValidateRecord(HWND hwnd);
 void UpdateRecord(HWND hwnd);
 PaintDevice* CurrentPaintDevice(HWND hwnd);
+// Paints every invalid window shown on the screen, as a modal loop does when nothing else waits.
+void PaintInvalidWindows();
 
 // A list row cut at its tab characters, each piece with its left edge in pixels from the start
 // of the row's text, measured with the backend's text width. With LBS_USETABSTOPS a tab moves to

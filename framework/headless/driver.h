@@ -40,6 +40,7 @@ struct MessageBoxRecord {
     std::wstring caption;
     UINT type = 0;
     int answer = 0;
+    std::size_t paintsBefore = 0;  // how many paints were logged when the box showed
 };
 
 struct FileDialogRecord {

@@ -198,9 +198,11 @@ TEST_F(FitCommandsTest, FailingFitShowsItsErrorText) {
         ASSERT_NE(message, L"?");
         headless::Driver& d = Driver();
         d.AnswerMessageBox(IDOK);
+        const std::size_t paintsBeforeFit = d.Paints().size();
         ASSERT_TRUE(d.ChooseMenu(c.id));
         ASSERT_EQ(d.MessageBoxes().size(), 1u);
         const headless::MessageBoxRecord& box = d.MessageBoxes()[0];
+        EXPECT_GT(box.paintsBefore, paintsBeforeFit) << "the page under the box is the fitted one";
         EXPECT_EQ(box.text, message);
         EXPECT_EQ(box.caption, L"Résultats de l'ajustement");
         EXPECT_EQ(box.type, MB_ICONERROR | MB_OK);
