@@ -189,7 +189,8 @@ class HeadlessBackend : public framework::Backend {
 
     int MessageBox(const framework::MessageBoxRequest& request) override {
         DriverState& state = State();
-        MessageBoxRecord record{request.text, request.caption, request.type, 0, state.paints.size()};
+        MessageBoxRecord record{request.text, request.caption, request.type, 0,
+                                state.paints.size()};
         if (!state.queue.empty() && state.queue.front().kind == ScriptEntry::kMessageBox) {
             record.answer = state.queue.front().answer;
             state.queue.pop_front();
