@@ -1,7 +1,7 @@
 // The application file (*.gen): current forms of 2202 and 80602 bytes, legacy form of 1371.
 #include <string>
 
-#include "fitdata/atomic_file.h"
+#include "common/atomic_file.h"
 #include "fitdata/binary_fields.h"
 #include "fitdata/fit_data.h"
 #include "fitdata/read_reasons.h"

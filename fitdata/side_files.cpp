@@ -2,7 +2,7 @@
 #include <string>
 
 #include "common/text_conversion.h"
-#include "fitdata/atomic_file.h"
+#include "common/atomic_file.h"
 #include "fitdata/binary_fields.h"
 #include "fitdata/fit_data.h"
 #include "fitdata/read_reasons.h"

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "common/assert.h"
+#include "common/atomic_file.h"
 #include "common/text_conversion.h"
 
 namespace framework {
@@ -36,15 +37,10 @@ Sections ReadIni(const std::string& path) {
 bool WriteIni(const std::string& path, const Sections& sections) {
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    // Written beside and renamed over, so an interrupted write never leaves half a file.
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file) return false;
-        file << FormatProfileText(sections);
-        if (!file.flush()) return false;
-    }
-    return std::rename(temporary.c_str(), path.c_str()) == 0;
+    const std::string text = FormatProfileText(sections);
+    return WriteFileAtomically(path, [&text](std::FILE* file) {
+               return std::fwrite(text.data(), 1, text.size(), file) == text.size();
+           }) == 0;
 }
 
 bool IsSafeText(const std::string& text) {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "common/assert.h"
-#include "fitdata/atomic_file.h"
+#include "common/atomic_file.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Tests that every writer replaces a file only with a complete one and keeps its permissions.
-#include "fitdata/atomic_file.h"
+#include "common/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>

@@ -91,6 +91,19 @@ TEST_F(DocumentTest, ProfileEntriesRoundTripWhateverTheyHold) {
               (folder / "config" / "Z-W" / "Testeur.conf").string());
 }
 
+TEST_F(DocumentTest, ProfileBehindALinkIsWrittenThroughIt) {
+    // Settings kept elsewhere and linked into the configuration folder stay linked.
+    const std::filesystem::path settings = folder / "config" / "Z-W" / "Testeur.conf";
+    const std::filesystem::path kept = folder / "reglages" / "testeur.conf";
+    std::filesystem::create_directories(settings.parent_path());
+    std::filesystem::create_directories(kept.parent_path());
+    std::filesystem::create_symlink(kept, settings);
+    ASSERT_TRUE(StartApp());
+    EXPECT_TRUE(driver->App()->WriteProfileInt(L"Réglages", L"Pages", 3));
+    EXPECT_TRUE(std::filesystem::is_symlink(settings));
+    EXPECT_NE(ReadFile(kept).find("Pages=3"), std::string::npos);
+}
+
 TEST_F(DocumentTest, StartFailsWhenTheNamedDocumentCannotBeOpened) {
     // What does not open as a file is told in the framework's words with the reason, at once (a
     // pipe nobody writes to would wait for good), and the start fails.

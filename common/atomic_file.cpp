@@ -1,5 +1,5 @@
 // Writing through a temporary file renamed over the target.
-#include "fitdata/atomic_file.h"
+#include "common/atomic_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
