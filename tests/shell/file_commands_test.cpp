@@ -648,7 +648,6 @@ TEST_F(FileCommandsTest, SaveAsAsksBeforeReplacing) {
     EXPECT_EQ(ScriptErrors(), "");
 }
 
-// FNV-1a over the pixel rows of a bitmap file, top row first, as the page's recorded checksums.
 // A document or function file whose stored formula does not compile is read all the same,
 // without its function, and an information box gives the compiler's text.
 TEST_F(FileCommandsTest, StoredFormulaThatDoesNotCompileIsTold) {
@@ -695,6 +694,7 @@ TEST_F(FileCommandsTest, StoredFormulaThatDoesNotCompileIsTold) {
     }
 }
 
+// FNV-1a over the pixel rows of a bitmap file, top row first, as the page's recorded checksums.
 uint64_t RowChecksum(const std::vector<unsigned char>& file) {
     uint64_t hash = 14695981039346656037ULL;
     for (int y = 0; y < 1333; ++y) {
