@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "common/text_conversion.h"
 #include "common/atomic_file.h"
+#include "common/text_conversion.h"
 #include "fitdata/binary_fields.h"
 #include "fitdata/fit_data.h"
 #include "fitdata/read_reasons.h"
@@ -77,25 +77,39 @@ std::string ShortestText(double value) {
     return std::string(text, written.ptr);
 }
 
-// What the separated reader takes of a line: its first three fields, whether any field holds a
-// number and whether all are empty (a blank line, or an empty row of a spreadsheet: ";;").
+// What the separated reader takes of a line: its first three fields, and how many fields it has
+// up to its last one that is not empty (0 for a blank line and for a spreadsheet's empty row ";;").
 struct SeparatedLine {
     std::string_view fields[3];
-    std::size_t count = 0;  // the fields kept
-    bool number = false;
-    bool empty = true;
+    std::size_t kept = 0;
+    std::size_t count = 0;
+
+    // Whether field `index` holds a number, finite or not.
+    bool NumberAt(std::size_t index) const {
+        double ignored = 0.0;
+        return index < kept && ReadField(fields[index], ignored) != Reading::None;
+    }
 };
 
 SeparatedLine CutLine(std::string_view text) {
     SeparatedLine line;
     std::string_view field;
-    for (LineFields fields(text); fields.Next(field);) {
-        if (line.count < std::size(line.fields)) line.fields[line.count++] = field;
-        double ignored = 0.0;
-        line.number = line.number || ReadField(field, ignored) != Reading::None;
-        line.empty = line.empty && IsEmptyField(field);
+    LineFields fields(text);
+    for (std::size_t index = 1; fields.Next(field); ++index) {
+        if (line.kept < std::size(line.fields)) line.fields[line.kept++] = field;
+        if (!IsEmptyField(field)) line.count = index;
     }
     return line;
+}
+
+// Whether a line of data under the title line `title` begins with a row label, as R writes its
+// tables: the title begins with an empty field, or it has two fields or more and the line one
+// more, with numbers in its second and third fields.
+bool HasRowLabel(const SeparatedLine& line, const std::optional<SeparatedLine>& title) {
+    if (!title) return false;
+    if (IsEmptyField(title->fields[0])) return true;
+    return title->count >= 2 && line.count == title->count + 1 && line.NumberAt(1) &&
+           line.NumberAt(2);
 }
 
 std::string TooManyPoints() {
@@ -146,29 +160,32 @@ int FitData::ReadPointsSeparated(const std::string& path, ReadNote* note) {
     std::optional<TableText> read = ReadTable(path, note);
     if (!read) return 1;
     TableText& table = *read;
-    // The field of X; Y is the next one. A title line whose first field is empty stands over a
-    // column of row labels.
+    // The field of X, Y the next one, as the table's first line decides.
     std::size_t first = 0;
+    // The lines before the table are titles, whatever they hold; the last one tells whether the
+    // table has a column of row labels.
+    std::optional<SeparatedLine> title;
+    // The first title with a number where Y would be (a date as X): why a file without a table
+    // cannot be read.
+    int numberWithoutX = 0;
     for (; !table.AtEnd(); table.NextLine()) {
         const SeparatedLine line = CutLine(table.RestOfLine());
-        if (line.empty) continue;
+        if (line.count == 0) continue;
+        if (nPoints == 0) first = HasRowLabel(line, title) ? 1 : 0;
         double x = 0.0;
         double y = 0.0;
-        const Reading readX = first < line.count ? ReadField(line.fields[first], x) : Reading::None;
+        const Reading readX = first < line.kept ? ReadField(line.fields[first], x) : Reading::None;
         if (readX == Reading::None) {
             if (nPoints > 0) {  // a footer ends the table
                 NoteUnreadText(table, note);
                 break;
             }
-            if (line.number) {  // a line of data without X (a date)
-                Tell(note, BrokenLine(table.Line()));
-                return 1;
-            }
-            first = IsEmptyField(line.fields[0]) ? 1 : 0;  // titles
+            if (numberWithoutX == 0 && line.NumberAt(first + 1)) numberWithoutX = table.Line();
+            title = line;
             continue;
         }
         const Reading readY =
-            first + 1 < line.count ? ReadField(line.fields[first + 1], y) : Reading::None;
+            first + 1 < line.kept ? ReadField(line.fields[first + 1], y) : Reading::None;
         if (readX != Reading::Finite || readY != Reading::Finite) {
             Tell(note, BrokenLine(table.Line()));
             return 1;
@@ -182,7 +199,8 @@ int FitData::ReadPointsSeparated(const std::string& path, ReadNote* note) {
         ++nPoints;
     }
     if (nPoints == 0) {
-        Tell(note, "le fichier ne contient aucun point");
+        Tell(note, numberWithoutX > 0 ? BrokenLine(numberWithoutX)
+                                      : std::string("le fichier ne contient aucun point"));
         return 1;
     }
     hasPoints = 1;
@@ -197,10 +215,14 @@ bool IsOwnPointFormat(const std::wstring& path) {
     if (!table.Integer(count)) return false;
     table.SkipLineBlanks();
     if (!table.AtLineEnd()) return false;
-    // A count is followed by a pair; a column of numbers is separated text.
+    // A count is followed by a pair; a column of numbers is separated text. A pair has a blank
+    // between its numbers, which no number of a column holds ("1 234" is no digit group here).
     table.SkipBlanks();
+    std::string_view second = table.RestOfLine();
+    second = second.substr(0, second.find_last_not_of(" \t\v\f") + 1);
     double ignored = 0.0;
-    return table.AtEnd() || ReadField(table.RestOfLine(), ignored) == Reading::None;
+    return second.find_first_of(" \t") != std::string_view::npos ||
+           ReadField(second, ignored) == Reading::None;
 }
 
 int FitData::WritePointsText(const std::string& path) const {

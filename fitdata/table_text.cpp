@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "common/decimal_comma.h"
@@ -47,6 +48,55 @@ std::string_view FieldText(std::string_view field) {
         field = TrimBlanks(field.substr(1, field.size() - 2));
     }
     return field;
+}
+
+// How many characters of `text` at `at` make a separator of digit groups: a blank, a no-break
+// space (U+00A0, in UTF-8 or as the Latin-1 byte), a narrow no-break space (U+202F) or a comma.
+std::size_t GroupSeparatorWidth(std::string_view text, std::size_t at) {
+    for (std::string_view separator : {" ", "\xC2\xA0", "\xE2\x80\xAF", "\xA0", ","}) {
+        if (text.substr(at).starts_with(separator)) return separator.size();
+    }
+    return 0;
+}
+
+// A number whose integer digits stand in groups of three, as a spreadsheet saves a formatted cell,
+// in its plain form: "1 234,5" and "-12 345 678" with blanks or no-break spaces between the groups
+// and a decimal comma or point; "1,234.5" and "1,234,567" with commas, then a decimal point or a
+// second comma ("1,234" is the decimal comma's). No exponent. Nothing when `text` is not one.
+std::optional<std::string> UngroupedNumber(std::string_view text) {
+    auto digitsAt = [&text](std::size_t from) {
+        std::size_t end = from;
+        while (end < text.size() && IsDigit(text[end])) ++end;
+        return end - from;
+    };
+    std::string plain;
+    std::size_t at = 0;
+    if (!text.empty() && (text[0] == '+' || text[0] == '-')) plain += text[at++];
+    const std::size_t lead = digitsAt(at);
+    if (lead == 0 || lead > 3 || text[at] == '0') return std::nullopt;
+    plain += text.substr(at, lead);
+    at += lead;
+    std::string_view separator;
+    int groups = 0;
+    while (const std::size_t width = GroupSeparatorWidth(text, at)) {
+        const std::string_view next = text.substr(at, width);
+        // After blank groups, a comma is the decimal one.
+        if ((groups > 0 && next != separator) || digitsAt(at + width) != 3) break;
+        separator = next;
+        plain += text.substr(at + width, 3);
+        at += width + 3;
+        ++groups;
+    }
+    if (groups == 0) return std::nullopt;
+    const bool commas = separator == ",";
+    if (at == text.size()) {
+        if (commas && groups < 2) return std::nullopt;
+        return plain;
+    }
+    if (text[at] != '.' && (commas || text[at] != ',')) return std::nullopt;
+    const std::size_t decimals = digitsAt(at + 1);
+    if (decimals == 0 || at + 1 + decimals != text.size()) return std::nullopt;
+    return plain + '.' + std::string(text.substr(at + 1, decimals));
 }
 
 // Whether a run of blanks outside double quotes stands between two numbers ("1,5 2,5"), which
@@ -114,11 +164,16 @@ Reading ReadNumberAt(const char* text, double& value, std::size_t& length) {
 }
 
 Reading ReadField(std::string_view field, double& value) {
-    const std::string text(FieldText(field));
+    std::string text(FieldText(field));
     std::size_t length = 0;
     double read = 0.0;
-    const Reading reading = ReadNumberAt(text.c_str(), read, length);
-    if (reading == Reading::None || length != text.size()) return Reading::None;
+    Reading reading = ReadNumberAt(text.c_str(), read, length);
+    if (reading == Reading::None || length != text.size()) {
+        std::optional<std::string> plain = UngroupedNumber(text);
+        if (!plain) return Reading::None;
+        text = std::move(*plain);
+        reading = ReadNumberAt(text.c_str(), read, length);
+    }
     if (reading == Reading::Finite) value = read;
     return reading;
 }

@@ -16,7 +16,9 @@ enum class Reading { None, Finite, NotFinite };
 Reading ReadNumberAt(const char* text, double& value, std::size_t& length);
 
 // What one field holds, the blanks and double quotes around it set aside: a number only when the
-// whole field is one ("2,5", "\"0,5\""; not "2024-01-01", "12abc" or "1.2.3").
+// whole field is one ("2,5", "\"0,5\""; not "2024-01-01", "12abc" or "1.2.3"). Its integer digits
+// may stand in groups of three, as spreadsheets save formatted cells: "1 234,5" (blanks or
+// no-break spaces), "\"1,234.5\"" or "\"1,234,567\"" (commas); "1,234" is 1.234.
 Reading ReadField(std::string_view field, double& value);
 
 // Whether a field is empty once the blanks and double quotes around it are set aside.

@@ -185,6 +185,41 @@ TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
          2,
          {0, 6.015, 0.5, -0.001}},
         {Utf16(u"x\ty\n1,5\t2\n", false), 0, 1, {1.5, 2}},
+        // Row labels, as R writes them: a title of two fields or more over lines of one more.
+        {"\"x\" \"y\"\n\"1\" 0 5.04\n\"2\" 0.5 4.28\n", 0, 2, {0, 5.04, 0.5, 4.28}},
+        {"\"x\";\"y\"\n\"a\";0;5,04\n", 0, 1, {0, 5.04}},
+        {"x,y\n1.5,2.5,\n", 0, 1, {1.5, 2.5}},
+        {"Mesures\n1;2\n", 0, 1, {1, 2}},
+        {"Rapport de mesure\nEchantillon 12 B 7\nt;u\n1;2\n", 0, 1, {1, 2}},
+        {"x y\n1 2 0.1\n3 4 0.2 5\n", 0, 2, {2, 0.1, 4, 0.2}},
+        {",a,b\nx;y\n1;2\n", 0, 1, {1, 2}},
+        {"Mesures\n,x,y\n0,1,2\n", 0, 1, {1, 2}},
+        // Titles hold any text.
+        {"Oscilloscope XY-2000 s\u00e9rie 4411\r\nDate: 12/12/2026 14:03:22\r\n"
+         "Num\u00e9ro de s\u00e9rie;4411\r\nTemps;Tension\r\ns;V\r\n0;5,044560368\r\n",
+         0,
+         1,
+         {0, 5.044560368}},
+        {"Mesure du 12 d\u00e9cembre 2026\n1;2\n", 0, 1, {1, 2}},
+        // Digit groups of formatted cells; "1,234" keeps its decimal comma.
+        {"x;y\n1;2\n1\u202f234,5;3\n-12 345 678,25;1\u00a0000.5\n1\xa0"
+         "234;-1 234\n",
+         0,
+         4,
+         {1, 2, 1234.5, 3, -12345678.25, 1000.5, 1234, -1234}},
+        {"x,y\n\"1,234.5\",\"1,234,567\"\n\"1,234\",2\n", 0, 2, {1234.5, 1234567, 1.234, 2}},
+        {"1 234 5,6\n", 0, 1, {1, 234}},
+        {"x;y\n1 23,5;2\n", 1, 0, {}, 2},
+        {"x;y\n1234 5;2\n", 1, 0, {}, 2},
+        {"x;y\n1 234e2;2\n", 1, 0, {}, 2},
+        {"x;y\n1;1 234,\n", 1, 0, {}, 2},
+        {"x;y\n1;0 123\n", 1, 0, {}, 2},
+        // The comma separates fields unless blanks stand between numbers, signed ones too; quoted
+        // text keeps its separators, and the semicolon wins over the tab.
+        {"1,5 -2,5\n", 0, 1, {1.5, -2.5}},
+        {"\"\",\"x\",\"y\"\n\"a;1\",0,6\n", 0, 1, {0, 6}},
+        {"1\t;2\n", 0, 1, {1, 2}},
+        {"\" 1,5\";\" 2,5\"\n", 0, 1, {1.5, 2.5}},
         // A footer ends the table: the points before it are read, and its line is told.
         {"1;2\n\nfin\n3;4\n", 0, 1, {1, 2}, 3},
         {"0;1\n1;2\nmoyenne;1,5\n", 0, 2, {0, 1, 1, 2}, 3},

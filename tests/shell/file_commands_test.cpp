@@ -149,7 +149,7 @@ TEST_F(FileCommandsTest, ContentChoosesThePointReader) {
     const ReaderCase cases[] = {
         {"numbers.csv", "1.5,2.5\n3.5,4.5\n", 1, 3.5, 4.5},
         {"blanks.prn", "5 2.3\n6 2.4\n", 1, 6, 2.4},
-        {"own.dat", "2\n1 2\n3 4\n", 5, 3, 4},
+        {"own.dat", "2\n1 234\n3 4\n", 5, 3, 4},
         {"mark.txt", "\xEF\xBB\xBF 2 \r\n1 2\r\n3 4\r\n", 3, 3, 4},
     };
     for (const ReaderCase& c : cases) {
