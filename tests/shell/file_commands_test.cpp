@@ -174,14 +174,29 @@ TEST_F(FileCommandsTest, ContentChoosesThePointReader) {
 // whatever their separators, decimal marks, titles, row labels, third columns and encoding, each
 // loads as the five points it holds.
 TEST_F(FileCommandsTest, TablesWrittenByOtherProgramsLoadAsTheirPoints) {
-    const char* files[] = {
-        "pandas_index.csv",        "pandas_no_index.csv",    "numpy_comma.csv",
-        "numpy_blanks.txt",        "r_write_csv.csv",        "r_write_csv2.csv",
-        "spreadsheet_english.csv", "spreadsheet_french.csv", "spreadsheet_french_semicolon.csv",
-        "spreadsheet_unicode.txt"};
     const double x[] = {0, 0.5, 1, 1.5, 2};
     const double y[] = {6.015, 4.25, 3.0125, -0.000123456789, 1234.5};
-    for (const char* file : files) {
+    // Large enough for digit groups.
+    const double grouped[] = {6015.25, 4250, 30125.5, -1234567.75, 1234.5};
+    const std::pair<const char*, const double*> files[] = {
+        {"pandas_index.csv", y},
+        {"pandas_no_index.csv", y},
+        {"numpy_comma.csv", y},
+        {"numpy_blanks.txt", y},
+        {"r_write_csv.csv", y},
+        {"r_write_csv2.csv", y},
+        {"r_write_table.txt", y},
+        {"r_write_table_tab.txt", y},
+        {"r_write_table_semicolon.txt", y},
+        {"spreadsheet_english.csv", y},
+        {"spreadsheet_french.csv", y},
+        {"spreadsheet_french_semicolon.csv", y},
+        {"spreadsheet_unicode.txt", y},
+        {"sheet_grouped_french.csv", grouped},
+        {"sheet_grouped_english.csv", grouped},
+        {"instrument.txt", y},
+    };
+    for (const auto& [file, ys] : files) {
         SCOPED_TRACE(file);
         StartWithLine();
         headless::Driver& d = Driver();
@@ -191,7 +206,7 @@ TEST_F(FileCommandsTest, TablesWrittenByOtherProgramsLoadAsTheirPoints) {
         ASSERT_EQ(Data().nPoints, 5);
         for (int i = 0; i < 5; ++i) {
             EXPECT_EQ(Data().pointX[i], x[i]) << i;
-            EXPECT_EQ(Data().pointY[i], y[i]) << i;
+            EXPECT_EQ(Data().pointY[i], ys[i]) << i;
         }
         EXPECT_TRUE(d.MessageBoxes().empty());
         EXPECT_EQ(ScriptErrors(), "");

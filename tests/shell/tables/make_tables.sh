@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writes again, with the tools themselves, the point tables beside this script that the file
 # commands' test loads. Not run by the tests: it needs Debian's python3-pandas, python3-numpy,
-# r-base-core and gnumeric, and makes a French locale of its own for the spreadsheet.
+# r-base-core, libreoffice-calc-nogui and gnumeric, and makes a French locale of its own for the
+# spreadsheet.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
@@ -24,7 +25,61 @@ PY
 Rscript -e 'd <- data.frame(x = c(0, 0.5, 1, 1.5, 2),
                             y = c(6.015, 4.25, 3.0125, -0.000123456789, 1234.5))
             write.csv(d, "r_write_csv.csv")
-            write.csv2(d, "r_write_csv2.csv")'
+            write.csv2(d, "r_write_csv2.csv")
+            write.table(d, "r_write_table.txt")
+            write.table(d, "r_write_table_tab.txt", sep = "\t")
+            write.table(d, "r_write_table_semicolon.txt", sep = ";", dec = ",")'
+
+# A sheet whose numbers show digit groups (#,##0.00), saved as CSV as shown, in French then in
+# English. Other points here, large enough to have groups: x = 0, 0.5, 1, 1.5, 2 and
+# y = 6015.25, 4250, 30125.5, -1234567.75, 1234.5.
+grouped_sheet() { # language country
+  local cell='<table:table-cell office:value-type="float" office:value="%s"/>'
+  local rows='' x_y x y
+  for x_y in 0:6015.25 0.5:4250 1:30125.5 1.5:-1234567.75 2:1234.5; do
+    x=${x_y%%:*} y=${x_y#*:}
+    rows+="<table:table-row>$(printf "$cell$cell" "$x" "$y")</table:table-row>"
+  done
+  cat <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
+ xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0"
+ xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0"
+ xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0"
+ xmlns:number="urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0"
+ xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0"
+ office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.spreadsheet">
+<office:styles><style:default-style style:family="table-cell">
+<style:text-properties fo:language="$1" fo:country="$2"/></style:default-style></office:styles>
+<office:automatic-styles>
+<number:number-style style:name="N1" number:language="$1" number:country="$2">
+<number:number number:decimal-places="2" number:min-decimal-places="2"
+ number:min-integer-digits="1" number:grouping="true"/></number:number-style>
+<style:style style:name="ce1" style:family="table-cell" style:data-style-name="N1"/>
+</office:automatic-styles>
+<office:body><office:spreadsheet><table:table table:name="1">
+<table:table-column table:number-columns-repeated="2" table:default-cell-style-name="ce1"/>
+<table:table-row><table:table-cell office:value-type="string"><text:p>x</text:p></table:table-cell>
+<table:table-cell office:value-type="string"><text:p>y</text:p></table:table-cell></table:table-row>
+$rows
+</table:table></office:spreadsheet></office:body></office:document>
+EOF
+}
+grouped_sheet fr FR >"$work/sheet_grouped_french.fods"
+grouped_sheet en US >"$work/sheet_grouped_english.fods"
+# Separator (ASCII), quote, UTF-8, first line, no column formats, language, do not quote all
+# text, numbers as numbers, contents as shown.
+for sheet in french:59 english:44; do
+  soffice -env:UserInstallation="file://$work/profile" --headless --convert-to \
+    "csv:Text - txt - csv (StarCalc):${sheet#*:},34,76,1,,0,false,true,true" --outdir . \
+    "$work/sheet_grouped_${sheet%%:*}.fods"
+done
+
+# An instrument's export: title lines, a header and a line of units, semicolons, decimal commas and
+# CRLF line ends.
+printf '%s\r\n' 'Oscilloscope XY-2000 série 4411' 'Date: 12/12/2026 14:03:22' \
+  'Numéro de série;4411' 'Temps;Tension' 's;V' '0;6,015' '0,5;4,25' '1;3,0125' \
+  '1,5;-0,000123456789' '2;1234,5' >instrument.txt
 
 # A spreadsheet with a title line, saved as CSV with English settings, then with French ones:
 # comma-separated, semicolon-separated, and as tab-separated "Unicode text" (UTF-16).
