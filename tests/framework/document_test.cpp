@@ -1,10 +1,13 @@
 // The document protocol (new, open, save, the offer to save), the recent-file list with its
 // menu and its settings file, the file dialog, exit.
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdio>
 
 #include "common/text_conversion.h"
 #include "framework/backend.h"
@@ -102,6 +105,29 @@ TEST_F(DocumentTest, ProfileBehindALinkIsWrittenThroughIt) {
     EXPECT_TRUE(driver->App()->WriteProfileInt(L"Réglages", L"Pages", 3));
     EXPECT_TRUE(std::filesystem::is_symlink(settings));
     EXPECT_NE(ReadFile(kept).find("Pages=3"), std::string::npos);
+}
+
+TEST_F(DocumentTest, ProfileWriteCutShortFailsAndKeepsTheOldFile) {
+    // A settings text longer than stdio's buffer, under a file-size limit (as on a full disk):
+    // the write fails and the settings file keeps its old text whole.
+    ASSERT_TRUE(StartApp());
+    CWinApp* app = driver->App();
+    ASSERT_TRUE(app->WriteProfileInt(L"Réglages", L"Pages", 3));
+    const std::filesystem::path settings = folder / "config" / "Z-W" / "Testeur.conf";
+    const std::string before = ReadFile(settings);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit limit = old;
+    limit.rlim_cur = 4096;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const bool written =
+        app->WriteProfileString(L"Réglages", L"Nom", std::wstring(4 * BUFSIZ, L'x').c_str());
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFile(settings), before);
+    EXPECT_EQ(app->GetProfileInt(L"Réglages", L"Pages", 7), 3u);
 }
 
 TEST_F(DocumentTest, StartFailsWhenTheNamedDocumentCannotBeOpened) {
