@@ -7,8 +7,8 @@
 namespace qtbackend {
 
 // Installed for its life in the running QApplication. The program speaks one language, so its Qt
-// dialogs read French whatever the desktop's locale: Qt's French catalogue, the few texts of the
-// print dialog that it lacks, and French as Qt's default locale for the names Qt takes from
+// dialogs read French whatever the desktop's locale: Qt's French catalogue, the texts of the
+// print dialogs that it lacks, and French as Qt's default locale for the names Qt takes from
 // elsewhere (file types: "dossier"). Without the catalogue the buttons and labels stay English.
 class QtTranslations {
   public:

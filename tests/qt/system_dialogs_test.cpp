@@ -6,10 +6,16 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QPageSetupDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
+#include <mutex>
+#include <set>
 
 #include "framework/qt/name_icon_provider.h"
 #include "framework/qt/qt_translations.h"
@@ -132,6 +138,28 @@ TEST_F(QtDialogs, ShellOpenAnswersWhetherAProgramTookTheFile) {
     setenv("PATH", path.c_str(), 1);
 }
 
+// Installed before the program's translators, so asked only for the texts they leave English.
+class Untranslated : public QTranslator {
+  public:
+    QString translate(const char* context, const char* source, const char*, int) const override {
+        if (qstrcmp(source, "QT_LAYOUT_DIRECTION") == 0) return {};  // a setting, not a text
+        // Qt's names of file types, asked for by a dialog's file model before the program gives
+        // it its own (NameIconProvider, checked below: "dossier").
+        if (qstrcmp(context, "QAbstractFileIconProvider") == 0) return {};
+        const std::lock_guard lock(mutex_);
+        texts_.insert(std::string(context) + ": " + source);
+        return {};
+    }
+    std::set<std::string> Texts() const {
+        const std::lock_guard lock(mutex_);
+        return texts_;
+    }
+
+  private:
+    mutable std::mutex mutex_;  // file system models look up names in their own threads
+    mutable std::set<std::string> texts_;
+};
+
 // The program has one language: Qt's own texts read French on a desktop that is not French.
 TEST_F(QtDialogs, QtDialogsSpeakFrenchWhateverTheDesktopsLocale) {
     const QLocale desktop;
@@ -140,6 +168,8 @@ TEST_F(QtDialogs, QtDialogsSpeakFrenchWhateverTheDesktopsLocale) {
     for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates)}) {
         SCOPED_TRACE(locale.name().toStdString());
         QLocale::setDefault(locale);
+        Untranslated untranslated;
+        QCoreApplication::installTranslator(&untranslated);
         const qtbackend::QtTranslations translations;
         EXPECT_TRUE(translations.Loaded());
         QString folderType, cancel, nameLabel, printTitle, printButton, propertiesTitle, advanced;
@@ -154,21 +184,35 @@ TEST_F(QtDialogs, QtDialogsSpeakFrenchWhateverTheDesktopsLocale) {
             return true;
         });
         Backend().RunFileDialog(OpenIn(Folder()));
-        // The print dialog, then its printer's properties, opened by their button.
-        bool propertiesAsked = false;
+        // The print dialog with its options, its printer's properties, then its refusal of a
+        // page list it cannot read (a field open with an installed printer only: filled here).
+        int step = 0;
         OnModal(QStringLiteral("print-dialog"), [&](QWidget* dialog) {
-            if (!propertiesAsked) {
+            auto* buttons = dialog->findChild<QDialogButtonBox*>();
+            if (step == 0) {
                 printTitle = dialog->windowTitle();
-                printButton =
-                    dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->text();
+                printButton = buttons->button(QDialogButtonBox::Ok)->text();
+                for (QAbstractButton* button : buttons->buttons())
+                    if (buttons->buttonRole(button) == QDialogButtonBox::ResetRole)
+                        button->click();  // "Options >>"
                 QMetaObject::invokeMethod(
                     dialog->findChild<QPushButton*>(QStringLiteral("properties")),
                     &QPushButton::click, Qt::QueuedConnection);
-                propertiesAsked = true;
-                return false;
+            } else if (step == 1) {
+                dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"))
+                    ->setChecked(true);
+                dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"))
+                    ->setText(QStringLiteral("deux"));
+                OnModal(QString(), [](QWidget* box) {
+                    static_cast<QDialog*>(box)->reject();
+                    return true;
+                });
+                QMetaObject::invokeMethod(static_cast<QDialog*>(dialog), &QDialog::accept,
+                                          Qt::QueuedConnection);
+            } else {
+                static_cast<QDialog*>(dialog)->reject();
             }
-            static_cast<QDialog*>(dialog)->reject();
-            return true;
+            return ++step == 3;
         });
         OnModal(QString(), [&](QWidget* dialog) {
             propertiesTitle = dialog->windowTitle();
@@ -180,6 +224,12 @@ TEST_F(QtDialogs, QtDialogsSpeakFrenchWhateverTheDesktopsLocale) {
         framework::PrintDialogRequest request;
         request.devMode = Backend().DefaultPrinter();
         Backend().RunPrintDialog(request);
+        // These two set all their texts as they are built.
+        QPrinter printer;
+        const QPageSetupDialog setup(&printer);
+        const QPrintPreviewDialog preview(&printer);
+        EXPECT_EQ(step, 3);
+        EXPECT_EQ(untranslated.Texts(), std::set<std::string>());
         EXPECT_EQ(folderType.toStdString(), "dossier");
         EXPECT_EQ(cancel.toStdString(), "Annuler");
         EXPECT_EQ(nameLabel.toStdString(), "&Nom de fichier :");
