@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/atomic_file.h"
 #include "common/text_conversion.h"
@@ -77,12 +79,15 @@ std::string ShortestText(double value) {
     return std::string(text, written.ptr);
 }
 
-// What the separated reader takes of a line: its first three fields, and how many fields it has
-// up to its last one that is not empty (0 for a blank line and for a spreadsheet's empty row ";;").
+// What the separated reader takes of a line: its first three fields; how many fields it has up to
+// its last one that is not empty (0 for a blank line and for a spreadsheet's empty row ";;"), and
+// how many in all, empty ones counted; whether any field holds a number.
 struct SeparatedLine {
     std::string_view fields[3];
     std::size_t kept = 0;
     std::size_t count = 0;
+    std::size_t width = 0;
+    bool holdsNumber = false;
 
     // Whether field `index` holds a number, finite or not.
     bool NumberAt(std::size_t index) const {
@@ -95,21 +100,56 @@ SeparatedLine CutLine(std::string_view text) {
     SeparatedLine line;
     std::string_view field;
     LineFields fields(text);
-    for (std::size_t index = 1; fields.Next(field); ++index) {
+    double ignored = 0.0;
+    while (fields.Next(field)) {
+        ++line.width;
         if (line.kept < std::size(line.fields)) line.fields[line.kept++] = field;
-        if (!IsEmptyField(field)) line.count = index;
+        if (!IsEmptyField(field)) line.count = line.width;
+        line.holdsNumber = line.holdsNumber || ReadField(field, ignored) != Reading::None;
     }
     return line;
 }
 
-// Whether a line of data under the title line `title` begins with a row label, as R writes its
-// tables: the title begins with an empty field, or it has two fields or more and the line one
-// more, with numbers in its second and third fields.
-bool HasRowLabel(const SeparatedLine& line, const std::optional<SeparatedLine>& title) {
-    if (!title) return false;
-    if (IsEmptyField(title->fields[0])) return true;
-    return title->count >= 2 && line.count == title->count + 1 && line.NumberAt(1) &&
-           line.NumberAt(2);
+// Whether a first field reads as one of R's row names: quoted (R quotes its names, never its
+// numbers), not a number ("m1"), or a row number, a whole number from 1 in digits alone ("3" after
+// a subset). A time or a count from 0, a negative or a decimal number is data.
+bool IsRowName(std::string_view field) {
+    double ignored = 0.0;
+    if (IsQuotedField(field) || ReadField(field, ignored) == Reading::None) return true;
+    const std::string_view text = FieldText(field);
+    return text.front() >= '1' && text.front() <= '9' &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Whether a field holds a number written with a decimal mark or an exponent ("0.0", "1,5", "1e3").
+bool IsWrittenAsFraction(std::string_view field) {
+    double ignored = 0.0;
+    return ReadField(field, ignored) != Reading::None &&
+           FieldText(field).find_first_of(".,eE") != std::string_view::npos;
+}
+
+// Whether a line of data under the title line `title` begins with a row label, as R and pandas
+// write their tables; `before` is the title line before `title`.
+//  - R's header names one column fewer than its lines hold, with names only, and the first field
+//    of a line reads as a row name; the line's second and third fields are numbers. Without its
+//    header R still quotes its row names, and never its numbers.
+//  - pandas' header leaves the index column unnamed and names all the others, over three fields or
+//    more; its index is whole numbers or text. A title before it as wide as it and naming the
+//    first column makes it a row of units under the real header.
+bool HasRowLabel(const SeparatedLine& line, const std::optional<SeparatedLine>& title,
+                 const std::optional<SeparatedLine>& before) {
+    if (!title) {
+        return IsQuotedField(line.fields[0]) && line.NumberAt(1) && line.NumberAt(2) &&
+               !IsQuotedField(line.fields[1]) && !IsQuotedField(line.fields[2]);
+    }
+    if (IsEmptyField(title->fields[0])) {
+        const bool units =
+            before && before->width == title->width && !IsEmptyField(before->fields[0]);
+        return line.width >= 3 && title->count >= line.count && !units &&
+               !IsWrittenAsFraction(line.fields[0]);
+    }
+    return title->count >= 2 && !title->holdsNumber && line.count == title->width + 1 &&
+           line.NumberAt(1) && line.NumberAt(2) && IsRowName(line.fields[0]);
 }
 
 std::string TooManyPoints() {
@@ -162,16 +202,21 @@ int FitData::ReadPointsSeparated(const std::string& path, ReadNote* note) {
     TableText& table = *read;
     // The field of X, Y the next one, as the table's first line decides.
     std::size_t first = 0;
-    // The lines before the table are titles, whatever they hold; the last one tells whether the
+    // The lines before the table are titles, whatever they hold; the last two tell whether the
     // table has a column of row labels.
     std::optional<SeparatedLine> title;
+    std::optional<SeparatedLine> beforeTitle;
+    // Comma groups alone ("1,234") are a thousand when the table's numbers have decimal points, a
+    // decimal comma otherwise; the whole table tells which, so their places wait for its end.
+    bool decimalPoint = false;
+    std::vector<std::pair<double*, double>> thousands;
     // The first title with a number where Y would be (a date as X): why a file without a table
     // cannot be read.
     int numberWithoutX = 0;
     for (; !table.AtEnd(); table.NextLine()) {
         const SeparatedLine line = CutLine(table.RestOfLine());
         if (line.count == 0) continue;
-        if (nPoints == 0) first = HasRowLabel(line, title) ? 1 : 0;
+        if (nPoints == 0) first = HasRowLabel(line, title, beforeTitle) ? 1 : 0;
         double x = 0.0;
         double y = 0.0;
         const Reading readX = first < line.kept ? ReadField(line.fields[first], x) : Reading::None;
@@ -181,7 +226,7 @@ int FitData::ReadPointsSeparated(const std::string& path, ReadNote* note) {
                 break;
             }
             if (numberWithoutX == 0 && line.NumberAt(first + 1)) numberWithoutX = table.Line();
-            title = line;
+            beforeTitle = std::exchange(title, line);
             continue;
         }
         const Reading readY =
@@ -196,8 +241,17 @@ int FitData::ReadPointsSeparated(const std::string& path, ReadNote* note) {
         }
         pointX[nPoints] = x;
         pointY[nPoints] = y;
+        for (std::size_t at : {first, first + 1}) {
+            const std::string_view field = line.fields[at];
+            decimalPoint = decimalPoint || FieldText(field).find('.') != std::string_view::npos;
+            double grouped = 0.0;
+            if (ReadCommaGroups(field, grouped))
+                thousands.emplace_back(at == first ? &pointX[nPoints] : &pointY[nPoints], grouped);
+        }
         ++nPoints;
     }
+    if (decimalPoint)
+        for (const auto& [at, value] : thousands) *at = value;
     if (nPoints == 0) {
         Tell(note, numberWithoutX > 0 ? BrokenLine(numberWithoutX)
                                       : std::string("le fichier ne contient aucun point"));

@@ -41,15 +41,6 @@ std::string_view TrimBlanks(std::string_view text) {
     return text;
 }
 
-// A field without the blanks and double quotes around it.
-std::string_view FieldText(std::string_view field) {
-    field = TrimBlanks(field);
-    if (field.size() >= 2 && field.front() == '"' && field.back() == '"') {
-        field = TrimBlanks(field.substr(1, field.size() - 2));
-    }
-    return field;
-}
-
 // How many characters of `text` at `at` make a separator of digit groups: a blank, a no-break
 // space (U+00A0, in UTF-8 or as the Latin-1 byte), a narrow no-break space (U+202F) or a comma.
 std::size_t GroupSeparatorWidth(std::string_view text, std::size_t at) {
@@ -62,8 +53,9 @@ std::size_t GroupSeparatorWidth(std::string_view text, std::size_t at) {
 // A number whose integer digits stand in groups of three, as a spreadsheet saves a formatted cell,
 // in its plain form: "1 234,5" and "-12 345 678" with blanks or no-break spaces between the groups
 // and a decimal comma or point; "1,234.5" and "1,234,567" with commas, then a decimal point or a
-// second comma ("1,234" is the decimal comma's). No exponent. Nothing when `text` is not one.
-std::optional<std::string> UngroupedNumber(std::string_view text) {
+// second comma ("1,234" is the decimal comma's unless `commaThousands`). No exponent. Nothing
+// when `text` is not one.
+std::optional<std::string> UngroupedNumber(std::string_view text, bool commaThousands) {
     auto digitsAt = [&text](std::size_t from) {
         std::size_t end = from;
         while (end < text.size() && IsDigit(text[end])) ++end;
@@ -90,7 +82,7 @@ std::optional<std::string> UngroupedNumber(std::string_view text) {
     if (groups == 0) return std::nullopt;
     const bool commas = separator == ",";
     if (at == text.size()) {
-        if (commas && groups < 2) return std::nullopt;
+        if (commas && groups < 2 && !commaThousands) return std::nullopt;
         return plain;
     }
     if (text[at] != '.' && (commas || text[at] != ',')) return std::nullopt;
@@ -164,18 +156,42 @@ Reading ReadNumberAt(const char* text, double& value, std::size_t& length) {
 }
 
 Reading ReadField(std::string_view field, double& value) {
+    if (TrimBlanks(field) == "NA") return Reading::NotFinite;
     std::string text(FieldText(field));
     std::size_t length = 0;
     double read = 0.0;
     Reading reading = ReadNumberAt(text.c_str(), read, length);
     if (reading == Reading::None || length != text.size()) {
-        std::optional<std::string> plain = UngroupedNumber(text);
+        std::optional<std::string> plain = UngroupedNumber(text, false);
         if (!plain) return Reading::None;
         text = std::move(*plain);
         reading = ReadNumberAt(text.c_str(), read, length);
     }
     if (reading == Reading::Finite) value = read;
     return reading;
+}
+
+bool ReadCommaGroups(std::string_view field, double& value) {
+    const std::string_view text = FieldText(field);
+    const std::optional<std::string> plain = UngroupedNumber(text, true);
+    // Blank groups hold a comma only as their decimal mark, which the plain text has as a point.
+    if (!plain || plain->find('.') != std::string::npos ||
+        text.find(',') == std::string_view::npos) {
+        return false;
+    }
+    std::size_t length = 0;
+    return ReadNumberAt(plain->c_str(), value, length) == Reading::Finite;
+}
+
+std::string_view FieldText(std::string_view field) {
+    field = TrimBlanks(field);
+    if (IsQuotedField(field)) field = TrimBlanks(field.substr(1, field.size() - 2));
+    return field;
+}
+
+bool IsQuotedField(std::string_view field) {
+    field = TrimBlanks(field);
+    return field.size() >= 2 && field.front() == '"' && field.back() == '"';
 }
 
 bool IsEmptyField(std::string_view field) {

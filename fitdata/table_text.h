@@ -18,8 +18,20 @@ Reading ReadNumberAt(const char* text, double& value, std::size_t& length);
 // What one field holds, the blanks and double quotes around it set aside: a number only when the
 // whole field is one ("2,5", "\"0,5\""; not "2024-01-01", "12abc" or "1.2.3"). Its integer digits
 // may stand in groups of three, as spreadsheets save formatted cells: "1 234,5" (blanks or
-// no-break spaces), "\"1,234.5\"" or "\"1,234,567\"" (commas); "1,234" is 1.234.
+// no-break spaces), "\"1,234.5\"" or "\"1,234,567\"" (commas); "1,234" is 1.234. R's missing
+// value, NA without quotes, is a number that is not finite.
 Reading ReadField(std::string_view field, double& value);
+
+// The value of a field written as comma groups and nothing else ("1,234", "-12,000"), as a
+// thousand: what such a field means in a table whose numbers have decimal points. False for any
+// other field ("1,234.5", "1 234", "0,123").
+bool ReadCommaGroups(std::string_view field, double& value);
+
+// A field without the blanks and double quotes around it.
+std::string_view FieldText(std::string_view field);
+
+// Whether a field stands between double quotes, blanks around them set aside.
+bool IsQuotedField(std::string_view field);
 
 // Whether a field is empty once the blanks and double quotes around it are set aside.
 bool IsEmptyField(std::string_view field);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/text_conversion.h"
@@ -142,6 +143,21 @@ TEST(PointTableTextTest, WriterNeedsATable) {
     EXPECT_EQ(data->ReadPointsText(dir.File("zero.dat")), 2);
 }
 
+// The own format is a count alone on its line, then a pair; a column of numbers, with blanks after
+// them or not, is separated text.
+TEST(PointTableTextTest, OwnFormatIsACountThenAPair) {
+    const std::pair<const char*, bool> cases[] = {
+        {"2\n1 234\n3 4\n", true}, {" 2 \r\n1\t2\r\n", true}, {"1\n2 \n3 \n", false},
+        {"1\n2\n3\n", false},      {"2 3\n1 2\n", false},
+    };
+    TempDir dir;
+    const std::string path = dir.File("t.txt");
+    for (const auto& [text, own] : cases) {
+        WriteText(path, text);
+        EXPECT_EQ(IsOwnPointFormat(NarrowToWide(path)), own) << text;
+    }
+}
+
 struct SeparatedCase {
     std::string text;
     int answer;
@@ -185,15 +201,48 @@ TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
          2,
          {0, 6.015, 0.5, -0.001}},
         {Utf16(u"x\ty\n1,5\t2\n", false), 0, 1, {1.5, 2}},
-        // Row labels, as R writes them: a title of two fields or more over lines of one more.
+        // Row labels where R wrote them: a header of names one field narrower than its lines, over
+        // a quoted label, a name or a row number from 1.
         {"\"x\" \"y\"\n\"1\" 0 5.04\n\"2\" 0.5 4.28\n", 0, 2, {0, 5.04, 0.5, 4.28}},
         {"\"x\";\"y\"\n\"a\";0;5,04\n", 0, 1, {0, 5.04}},
+        {"x y\n1 0.25 7\n", 0, 1, {0.25, 7}},
+        {"x y\n5 0.5 25\n", 0, 1, {0.5, 25}},
+        {"x;y\nm1;0,25;7\n", 0, 1, {0.25, 7}},
+        {"\"x\" \"y\"\n\"5\" 0.25 7\n", 0, 1, {0.25, 7}},
+        {"\"t\" \"u\"\n\"0\" 0.5 25\n", 0, 1, {0.5, 25}},
+        {"\"x\" \"y\" \"s\"\n\"1\" 0 6.015 0.1\n", 0, 1, {0, 6.015}},
+        {"x;y\n1;2;3;\n", 0, 1, {2, 3}},
+        {"x;y\n1;2;3;4\n", 0, 1, {1, 2}},
+        {"x y\n1 2 0.1\n3 4 0.2 5\n", 0, 2, {2, 0.1, 4, 0.2}},
+        {"\"1\" 0 6.015\n\"2\" 0.5 4.25\n", 0, 2, {0, 6.015, 0.5, 4.25}},
+        {"\"1\";\"0\";\"6,015\"\n", 0, 1, {1, 0}},
+        // ...and nowhere else: a number in the header, a header as wide as the line with its empty
+        // fields, a first field counted from 0, negative or decimal.
+        {"Enregistreur\nVoies;2\n0;21,5;45\n60;22,1;44,7\n", 0, 2, {0, 21.5, 60, 22.1}},
+        {"Canal;3\n1;4,5;9\n", 0, 1, {1, 4.5}},
+        {"Essai 3\n0;1;0,1\n", 0, 1, {0, 1}},
+        {"x (cm);F (N);\n1;0,52;0,02\n", 0, 1, {1, 0.52}},
+        {"Unit\u00e9;mV\n0;1,5;2\n", 0, 1, {0, 1.5}},
+        {"x;y\n-1;2;3\n", 0, 1, {-1, 2}},
+        {"x;y\n1,5;2;3\n", 0, 1, {1.5, 2}},
         {"x,y\n1.5,2.5,\n", 0, 1, {1.5, 2.5}},
         {"Mesures\n1;2\n", 0, 1, {1, 2}},
         {"Rapport de mesure\nEchantillon 12 B 7\nt;u\n1;2\n", 0, 1, {1, 2}},
-        {"x y\n1 2 0.1\n3 4 0.2 5\n", 0, 2, {2, 0.1, 4, 0.2}},
+        // pandas' index under an empty top-left field, the other columns named, three fields or
+        // more; not a float index, nor a row of units under the header.
         {",a,b\nx;y\n1;2\n", 0, 1, {1, 2}},
         {"Mesures\n,x,y\n0,1,2\n", 0, 1, {1, 2}},
+        {",a,b\n,x,y\n0,1,2\n", 0, 1, {1, 2}},
+        {";Tension\n0;5,04\n", 0, 1, {0, 5.04}},
+        {";x\n1;2;3\n", 0, 1, {1, 2}},
+        {";Mesures du 12/03;\n0;1,25;0,1\n", 0, 1, {0, 1.25}},
+        {",U1,U2\n0.0,1.25,0.625\n", 0, 1, {0, 1.25}},
+        {"pH;A (450 nm);A (620 nm)\n;u.a.;u.a.\n2;0,8;0,05\n", 0, 1, {2, 0.8}},
+        // R's missing value breaks a pair; quoted, it is text.
+        {"\"x\" \"y\"\n\"1\" 0 NA\n\"2\" 0.5 4.28\n", 1, 0, {}, 2},
+        {"x;y\nNA;1;2\n", 1, 0, {}, 2},
+        {"1;2\nNA;3\n", 1, 1, {1, 2}, 2},
+        {"1;2\n\"NA\";3\n", 0, 1, {1, 2}, 2},
         // Titles hold any text.
         {"Oscilloscope XY-2000 s\u00e9rie 4411\r\nDate: 12/12/2026 14:03:22\r\n"
          "Num\u00e9ro de s\u00e9rie;4411\r\nTemps;Tension\r\ns;V\r\n0;5,044560368\r\n",
@@ -201,19 +250,34 @@ TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
          1,
          {0, 5.044560368}},
         {"Mesure du 12 d\u00e9cembre 2026\n1;2\n", 0, 1, {1, 2}},
-        // Digit groups of formatted cells; "1,234" keeps its decimal comma.
+        // Digit groups of formatted cells.
         {"x;y\n1;2\n1\u202f234,5;3\n-12 345 678,25;1\u00a0000.5\n1\xa0"
          "234;-1 234\n",
          0,
          4,
          {1, 2, 1234.5, 3, -12345678.25, 1000.5, 1234, -1234}},
-        {"x,y\n\"1,234.5\",\"1,234,567\"\n\"1,234\",2\n", 0, 2, {1234.5, 1234567, 1.234, 2}},
+        {"x;y\n123 456,5;2\n1 234,567;2\n", 0, 2, {123456.5, 2, 1234.567, 2}},
         {"1 234 5,6\n", 0, 1, {1, 234}},
         {"x;y\n1 23,5;2\n", 1, 0, {}, 2},
         {"x;y\n1234 5;2\n", 1, 0, {}, 2},
+        {"x;y\n1234 567;2\n", 1, 0, {}, 2},
+        {"x;y\n1 2345;2\n", 1, 0, {}, 2},
+        {"x;y\n1\t234;2\n", 1, 0, {}, 2},
+        {"x;y\n1.234,5;2\n", 1, 0, {}, 2},
+        {"x;y\n1;- 234\n", 1, 0, {}, 2},
         {"x;y\n1 234e2;2\n", 1, 0, {}, 2},
+        {"x;y\n1 234,5e2;2\n", 1, 0, {}, 2},
+        {"x;y\n1,234,5;2\n", 1, 0, {}, 2},
+        {"x;y\n1 234,5 V;2\n", 1, 0, {}, 2},
         {"x;y\n1;1 234,\n", 1, 0, {}, 2},
         {"x;y\n1;0 123\n", 1, 0, {}, 2},
+        // "1,234" is a thousand where a number of the table has a decimal point, a decimal comma
+        // where none has; titles and footers do not count.
+        {"x,y\n\"1,234.5\",\"1,234,567\"\n\"1,234\",2\n", 0, 2, {1234.5, 1234567, 1234, 2}},
+        {"x,y\n400.5,\"1,234\"\n401,\"12,000\"\n", 0, 2, {400.5, 1234, 401, 12000}},
+        {"x;y\n1;1,234\n2.5;-12,000\n", 0, 2, {1, 1234, 2.5, -12000}},
+        {"x,y\n0.5,\"0,123\"\n", 0, 1, {0.5, 0.123}},
+        {"Version;1.2\nx;y\n1;1,234\nmoyenne;1.5\n", 0, 1, {1, 1.234}, 4},
         // The comma separates fields unless blanks stand between numbers, signed ones too; quoted
         // text keeps its separators, and the semicolon wins over the tab.
         {"1,5 -2,5\n", 0, 1, {1.5, -2.5}},
@@ -231,7 +295,8 @@ TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
         {"\"1\";\"2\n", 1, 0, {}, 1},
         {"inf;2\n", 1, 0, {}, 1},
         {"1\n2\n3\n4\n", 1, 0, {}, 1},
-        {"date,val\n2024-01-01,3\n", 1, 0, {}, 2},
+        {"date;val\n2024-01-01;3\n2024-01-02;4\n", 1, 0, {}, 2},
+        {",date,val\n0,2024-01-01,3\n", 1, 0, {}, 2},
         {"1;2\n3;1e999\n", 1, 1, {1, 2}, 2},
         {"1;2\n3;2,\n", 1, 1, {1, 2}, 2},
         {"1.2.3;4\n", 1, 0, {}, 1},

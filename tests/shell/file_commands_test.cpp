@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "resources/resource_ids.h"
 #include "support/kurvomat_session.h"
@@ -172,41 +174,53 @@ TEST_F(FileCommandsTest, ContentChoosesThePointReader) {
 
 // Files written by other programs themselves (tests/shell/tables/make_tables.sh writes them again):
 // whatever their separators, decimal marks, titles, row labels, third columns and encoding, each
-// loads as the five points it holds.
+// loads as the points it holds.
 TEST_F(FileCommandsTest, TablesWrittenByOtherProgramsLoadAsTheirPoints) {
-    const double x[] = {0, 0.5, 1, 1.5, 2};
-    const double y[] = {6.015, 4.25, 3.0125, -0.000123456789, 1234.5};
+    const std::vector<double> x = {0, 0.5, 1, 1.5, 2};
+    const std::vector<double> y = {6.015, 4.25, 3.0125, -0.000123456789, 1234.5};
     // Large enough for digit groups.
-    const double grouped[] = {6015.25, 4250, 30125.5, -1234567.75, 1234.5};
-    const std::pair<const char*, const double*> files[] = {
-        {"pandas_index.csv", y},
-        {"pandas_no_index.csv", y},
-        {"numpy_comma.csv", y},
-        {"numpy_blanks.txt", y},
-        {"r_write_csv.csv", y},
-        {"r_write_csv2.csv", y},
-        {"r_write_table.txt", y},
-        {"r_write_table_tab.txt", y},
-        {"r_write_table_semicolon.txt", y},
-        {"spreadsheet_english.csv", y},
-        {"spreadsheet_french.csv", y},
-        {"spreadsheet_french_semicolon.csv", y},
-        {"spreadsheet_unicode.txt", y},
-        {"sheet_grouped_french.csv", grouped},
-        {"sheet_grouped_english.csv", grouped},
-        {"instrument.txt", y},
+    const std::vector<double> grouped = {6015.25, 4250, 30125.5, -1234567.75, 1234.5};
+    const std::vector<double> counts = {1234, 12000, 401, 250000, 7};
+    struct Table {
+        const char* file;
+        std::vector<double> x;
+        std::vector<double> y;
     };
-    for (const auto& [file, ys] : files) {
-        SCOPED_TRACE(file);
+    const Table files[] = {
+        {"pandas_index.csv", x, y},
+        {"pandas_no_index.csv", x, y},
+        {"numpy_comma.csv", x, y},
+        {"numpy_blanks.txt", x, y},
+        {"r_write_csv.csv", x, y},
+        {"r_write_csv2.csv", x, y},
+        {"r_write_table.txt", x, y},
+        {"r_write_table_tab.txt", x, y},
+        {"r_write_table_semicolon.txt", x, y},
+        {"r_write_table_no_header.txt", x, y},
+        {"spreadsheet_english.csv", x, y},
+        {"spreadsheet_french.csv", x, y},
+        {"spreadsheet_french_semicolon.csv", x, y},
+        {"spreadsheet_unicode.txt", x, y},
+        {"sheet_grouped_french.csv", x, grouped},
+        {"sheet_grouped_english.csv", x, grouped},
+        // Counts in digit groups beside decimals: "1,234" is a thousand where "0.5" has a point.
+        {"sheet_counts_french.csv", x, counts},
+        {"sheet_counts_english.csv", x, counts},
+        {"instrument.txt", x, y},
+        // Its last title, "Voies;2", holds a number: no header of R's, and the time is X.
+        {"logger.txt", {0, 60, 120}, {21.5, 22.1, 22.7}},
+    };
+    for (const Table& table : files) {
+        SCOPED_TRACE(table.file);
         StartWithLine();
         headless::Driver& d = Driver();
         d.AnswerFileDialog(
-            NarrowToWide(std::string(KURVOMAT_SOURCE_DIR) + "/tests/shell/tables/" + file));
+            NarrowToWide(std::string(KURVOMAT_SOURCE_DIR) + "/tests/shell/tables/" + table.file));
         ASSERT_TRUE(d.ChooseMenu(ID_LOAD_POINTS));
-        ASSERT_EQ(Data().nPoints, 5);
-        for (int i = 0; i < 5; ++i) {
-            EXPECT_EQ(Data().pointX[i], x[i]) << i;
-            EXPECT_EQ(Data().pointY[i], ys[i]) << i;
+        ASSERT_EQ(Data().nPoints, static_cast<int>(table.x.size()));
+        for (std::size_t i = 0; i < table.x.size(); ++i) {
+            EXPECT_EQ(Data().pointX[i], table.x[i]) << i;
+            EXPECT_EQ(Data().pointY[i], table.y[i]) << i;
         }
         EXPECT_TRUE(d.MessageBoxes().empty());
         EXPECT_EQ(ScriptErrors(), "");
