@@ -1,16 +1,16 @@
-# A French instrument's file (titles holding a serial number and a date, semicolons, decimal
-# commas, CRLF) loaded under LC_ALL=fr_FR.UTF-8 through the open dialog's semicolon entry with real
+# A French instrument's file (titles holding a serial number, a date and its count of channels
+# over three columns, semicolons, decimal commas, CRLF) loaded under LC_ALL=fr_FR.UTF-8 through the open dialog's semicolon entry with real
 # keys, fitted by least squares from the menu and saved on exit; the coefficients saved are the
 # ones the data were made with: french_csv.sh PROGRAM SOURCE WORK. The screenshots stay in WORK.
 source "$(dirname "$0")/smoke_session.sh"
 french_locale
 cp "$source_dir/examples/decay.gen" "$work/decay.gen"  # its function: A*EXP(-B*X)+C
 
-# y = 3 e^(-x/2) + 2 at x = 0, 0.5, ..., 9.5, six decimals, written as the instrument would.
+# y = 3 e^(-x/2) + 2 at x = 0, 0.5, ..., 9.5, six decimals, and a second channel, written as the
+# instrument would. The time is X: the last title, "Voies;2", is no header naming the columns.
 {
-  printf 'Oscilloscope XY-2000 s\xc3\xa9rie 4411\r\nDate: 12/12/2026 14:03:22\r\n'
-  printf 'Temps (s);Tension (V)\r\n'
-  LC_ALL=C awk 'BEGIN { for (i = 0; i < 20; i++) { x = i / 2; printf "%g;%.6f\r\n", x, 3 * exp(-x / 2) + 2 } }' |
+  printf 'Oscilloscope XY-2000 s\xc3\xa9rie 4411\r\nDate: 12/12/2026 14:03:22\r\nVoies;2\r\n'
+  LC_ALL=C awk 'BEGIN { for (i = 0; i < 20; i++) { x = i / 2; printf "%g;%.6f;%.6f\r\n", x, 3 * exp(-x / 2) + 2, x / 4 } }' |
     tr . ,
 } >"$work/mesures.csv"
 
