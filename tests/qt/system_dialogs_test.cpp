@@ -237,6 +237,21 @@ TEST_F(QtDialogs, QtDialogsSpeakFrenchWhateverTheDesktopsLocale) {
         EXPECT_EQ(printButton.toStdString(), "Im&primer");
         EXPECT_EQ(propertiesTitle.toStdString(), "Propriétés de l'imprimante");
         EXPECT_EQ(advanced.toStdString(), "Avancé");
+        // The program's own French for Qt, word for word: some of these boxes open only with a
+        // real printer. A question mark follows a no-break space.
+        const char* const texts[][3] = {
+            {"QPrintSettingsOutput", "Double Sided Printing", "Impression recto verso"},
+            {"QPrintDialog", "Duplex Settings Conflicts", "Conflits dans les réglages recto verso"},
+            {"QPrintDialog", "There are conflicts in duplex settings. Do you want to fix them?",
+             "Les réglages recto verso sont en conflit. Voulez-vous les corriger\u00a0?"},
+            {"QPrintPropertiesDialog", "Page Setup Conflicts", "Conflits dans la mise en page"},
+            {"QPrintPropertiesDialog",
+             "There are conflicts in page setup options. Do you want to fix them?",
+             "Certaines options de mise en page sont en conflit. Voulez-vous les "
+             "corriger\u00a0?"},
+        };
+        for (const auto& [context, source, french] : texts)
+            EXPECT_EQ(QCoreApplication::translate(context, source).toStdString(), french) << source;
     }
     QLocale::setDefault(desktop);
 }
