@@ -134,8 +134,8 @@ bool IsWrittenAsFraction(std::string_view field) {
 //    of a line reads as a row name; the line's second and third fields are numbers. Without its
 //    header R still quotes its row names, and never its numbers.
 //  - pandas' header leaves the index column unnamed and names all the others, over three fields or
-//    more; its index is whole numbers or text. A title before it as wide as it and naming the
-//    first column makes it a row of units under the real header.
+//    more; its index is whole numbers or text. A title before it naming the first column and at
+//    least as many as it names makes it a row of units under the real header.
 bool HasRowLabel(const SeparatedLine& line, const std::optional<SeparatedLine>& title,
                  const std::optional<SeparatedLine>& before) {
     if (!title) {
@@ -144,7 +144,7 @@ bool HasRowLabel(const SeparatedLine& line, const std::optional<SeparatedLine>& 
     }
     if (IsEmptyField(title->fields[0])) {
         const bool units =
-            before && before->width == title->width && !IsEmptyField(before->fields[0]);
+            before && before->count >= title->count && !IsEmptyField(before->fields[0]);
         return line.width >= 3 && title->count >= line.count && !units &&
                !IsWrittenAsFraction(line.fields[0]);
     }
@@ -206,7 +206,7 @@ int FitData::ReadPointsSeparated(const std::string& path, ReadNote* note) {
     // table has a column of row labels.
     std::optional<SeparatedLine> title;
     std::optional<SeparatedLine> beforeTitle;
-    // Comma groups alone ("1,234") are a thousand when the table's numbers have decimal points, a
+    // A comma group alone ("1,234") is a thousand when the table's numbers have decimal points, a
     // decimal comma otherwise; the whole table tells which, so their places wait for its end.
     bool decimalPoint = false;
     std::vector<std::pair<double*, double>> thousands;

@@ -172,15 +172,9 @@ Reading ReadField(std::string_view field, double& value) {
 }
 
 bool ReadCommaGroups(std::string_view field, double& value) {
-    const std::string_view text = FieldText(field);
-    const std::optional<std::string> plain = UngroupedNumber(text, true);
-    // Blank groups hold a comma only as their decimal mark, which the plain text has as a point.
-    if (!plain || plain->find('.') != std::string::npos ||
-        text.find(',') == std::string_view::npos) {
-        return false;
-    }
+    const std::optional<std::string> plain = UngroupedNumber(FieldText(field), true);
     std::size_t length = 0;
-    return ReadNumberAt(plain->c_str(), value, length) == Reading::Finite;
+    return plain && ReadNumberAt(plain->c_str(), value, length) == Reading::Finite;
 }
 
 std::string_view FieldText(std::string_view field) {

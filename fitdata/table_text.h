@@ -22,9 +22,9 @@ Reading ReadNumberAt(const char* text, double& value, std::size_t& length);
 // value, NA without quotes, is a number that is not finite.
 Reading ReadField(std::string_view field, double& value);
 
-// The value of a field written as comma groups and nothing else ("1,234", "-12,000"), as a
-// thousand: what such a field means in a table whose numbers have decimal points. False for any
-// other field ("1,234.5", "1 234", "0,123").
+// The value of a field written in digit groups, one comma group alone counting as one ("1,234" is
+// 1234, "-12,000" is -12000): what such a field means in a table whose numbers have decimal
+// points. False for a field in no groups ("0,123", "1,2345").
 bool ReadCommaGroups(std::string_view field, double& value);
 
 // A field without the blanks and double quotes around it.

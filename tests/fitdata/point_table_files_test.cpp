@@ -215,7 +215,8 @@ TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
         {"x;y\n1;2;3;4\n", 0, 1, {1, 2}},
         {"x y\n1 2 0.1\n3 4 0.2 5\n", 0, 2, {2, 0.1, 4, 0.2}},
         {"\"1\" 0 6.015\n\"2\" 0.5 4.25\n", 0, 2, {0, 6.015, 0.5, 4.25}},
-        {"\"1\";\"0\";\"6,015\"\n", 0, 1, {1, 0}},
+        {"\"1\";\"0\";6,015\n", 0, 1, {1, 0}},
+        {"\"1\";0;\"6,015\"\n", 0, 1, {1, 0}},
         // ...and nowhere else: a number in the header, a header as wide as the line with its empty
         // fields, a first field counted from 0, negative or decimal.
         {"Enregistreur\nVoies;2\n0;21,5;45\n60;22,1;44,7\n", 0, 2, {0, 21.5, 60, 22.1}},
@@ -227,6 +228,7 @@ TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
         {"x;y\n1,5;2;3\n", 0, 1, {1.5, 2}},
         {"x,y\n1.5,2.5,\n", 0, 1, {1.5, 2.5}},
         {"Mesures\n1;2\n", 0, 1, {1, 2}},
+        {"Mesures;\n1;2;3\n", 0, 1, {1, 2}},
         {"Rapport de mesure\nEchantillon 12 B 7\nt;u\n1;2\n", 0, 1, {1, 2}},
         // pandas' index under an empty top-left field, the other columns named, three fields or
         // more; not a float index, nor a row of units under the header.
@@ -237,12 +239,16 @@ TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
         {";x\n1;2;3\n", 0, 1, {1, 2}},
         {";Mesures du 12/03;\n0;1,25;0,1\n", 0, 1, {0, 1.25}},
         {",U1,U2\n0.0,1.25,0.625\n", 0, 1, {0, 1.25}},
+        {";U1;U2\n0,5;1,25;0,625\n", 0, 1, {0.5, 1.25}},
+        {",U1,U2\n1e-3,1.25,0.625\n", 0, 1, {0.001, 1.25}},
         {"pH;A (450 nm);A (620 nm)\n;u.a.;u.a.\n2;0,8;0,05\n", 0, 1, {2, 0.8}},
+        {"pH;A (450 nm);A (620 nm);\n;u.a.;u.a.\n2;0,8;0,05\n", 0, 1, {2, 0.8}},
         // R's missing value breaks a pair; quoted, it is text.
         {"\"x\" \"y\"\n\"1\" 0 NA\n\"2\" 0.5 4.28\n", 1, 0, {}, 2},
         {"x;y\nNA;1;2\n", 1, 0, {}, 2},
         {"1;2\nNA;3\n", 1, 1, {1, 2}, 2},
         {"1;2\n\"NA\";3\n", 0, 1, {1, 2}, 2},
+        {"1;2\nna;3\n", 0, 1, {1, 2}, 2},
         // Titles hold any text.
         {"Oscilloscope XY-2000 s\u00e9rie 4411\r\nDate: 12/12/2026 14:03:22\r\n"
          "Num\u00e9ro de s\u00e9rie;4411\r\nTemps;Tension\r\ns;V\r\n0;5,044560368\r\n",
@@ -277,6 +283,7 @@ TEST(PointTableSeparatedTest, ReadsTheFirstTwoFieldsOfEachLine) {
         {"x,y\n400.5,\"1,234\"\n401,\"12,000\"\n", 0, 2, {400.5, 1234, 401, 12000}},
         {"x;y\n1;1,234\n2.5;-12,000\n", 0, 2, {1, 1234, 2.5, -12000}},
         {"x,y\n0.5,\"0,123\"\n", 0, 1, {0.5, 0.123}},
+        {"x;y\nn.1;1;1,234\n", 0, 1, {1, 1.234}},
         {"Version;1.2\nx;y\n1;1,234\nmoyenne;1.5\n", 0, 1, {1, 1.234}, 4},
         // The comma separates fields unless blanks stand between numbers, signed ones too; quoted
         // text keeps its separators, and the semicolon wins over the tab.
